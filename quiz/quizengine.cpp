@@ -1,0 +1,133 @@
+#include "quizengine.h"
+
+#include "numbertext.h"
+
+namespace quiz {
+
+QuizEngine::QuizEngine(QuizState &state, QuizView &view, RandomSource &random,
+                       const KanaTable &table)
+    : state_(state), view_(view), random_(random), table_(table)
+{
+}
+
+void QuizEngine::FormCreate()
+{
+    Aktivuoti();
+    state_.CorrectCount = 0.0;
+    state_.MistakeCount = 0;
+}
+
+void QuizEngine::Aktivuoti()
+{
+    view_.setNextEnabled(false);
+    view_.setAnswerEnabled(true);
+    view_.setCheckEnabled(true);
+
+    // 67 equally likely values, of which 0 also stands for row 1: "A" comes
+    // twice as often as any other character.
+    const int drawn = random_.uniform(KanaTable::LastRow);
+    state_.CurrentIndex = drawn == 0 ? 1 : drawn;
+
+    view_.showGlyph(table_.glyphName(state_.CurrentIndex));
+    view_.setGlyphTop(GlyphTop);
+    view_.setGlyphLeft(GlyphLeft);
+}
+
+void QuizEngine::sleeps() { Aktivuoti(); }
+
+void QuizEngine::Tikrinti()
+{
+    try {
+        const std::string answer = view_.answerText();
+        if (answer.empty()) {
+            return;
+        }
+        view_.setEchoLine("You entered: " + answer);
+        view_.setNextEnabled(true);
+        if (!KanaTable::isRow(state_.CurrentIndex)) {
+            return;
+        }
+        if (table_.matches(state_.CurrentIndex, answer)) {
+            Teisingas();
+        } else {
+            Neteisingas();
+        }
+    } catch (...) {
+        view_.showMessage("Strange error occured.");
+    }
+}
+
+void QuizEngine::Teisingas() { verdict(true); }
+
+void QuizEngine::Neteisingas() { verdict(false); }
+
+void QuizEngine::verdict(bool right)
+{
+    view_.setVerdictColour(right ? VerdictRight : VerdictWrong);
+    view_.setVerdictLine(right ? "Correct" : "Mistake");
+
+    if (right) {
+        state_.CorrectCount += 1.0;
+    } else {
+        state_.MistakeCount += 1;
+    }
+    state_.AskedCount += 1.0;
+
+    view_.focusNext();
+    view_.setCheckEnabled(false);
+    view_.setAnswerEnabled(false);
+    view_.setCorrectLine("Correct answer was: " + table_.reading(state_.CurrentIndex));
+    view_.setProgressLine(floatText(state_.AskedCount) + "/" + floatText(state_.QuestionTarget));
+
+    // Only a target below 1 lets the count run past it; the regular end of a
+    // quiz is Next's business.
+    if (state_.AskedCount > state_.QuestionTarget) {
+        view_.showResultsWindow();
+    }
+}
+
+void QuizEngine::Button2Click()
+{
+    if (!view_.answerText().empty()) {
+        view_.setVerdictLine("");
+        view_.setCorrectLine("");
+        view_.setEchoLine("");
+        view_.clearAnswer();
+        sleeps();
+        view_.focusAnswer();
+        view_.setCheckEnabled(true);
+    }
+    if (state_.AskedCount == state_.QuestionTarget) {
+        anuliuoti2();
+        view_.showResultsWindow();
+    }
+}
+
+void QuizEngine::anuliuoti()
+{
+    state_.AskedCount = 0.0;
+    state_.CorrectCount = 0.0;
+    state_.MistakeCount = 0;
+    resetLinesAndShowStart();
+}
+
+void QuizEngine::anuliuoti2()
+{
+    state_.AskedCount = 0.0;
+    resetLinesAndShowStart();
+}
+
+void QuizEngine::resetLinesAndShowStart()
+{
+    view_.setCorrectLine("");
+    view_.setCheckEnabled(true);
+    view_.setNextEnabled(false);
+    view_.setAnswerEnabled(true);
+    view_.setEchoLine("");
+    view_.setVerdictLine("");
+    view_.setProgressLine("");
+    view_.clearAnswer();
+    view_.showStartWindow();
+}
+
+} // namespace quiz

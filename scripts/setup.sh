@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, every Debian package that building, running and
+# testing Sorvel-Katakana needs. Quick when nothing is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    # fonts the windows use, and the ones the artwork generator draws with
+    fonts-dejavu-core fonts-liberation2 fonts-klee fonts-kouzan-mouhitsu
+    # tests: a real X display, a player at the keyboard, a desktop session bus
+    xvfb xauth xdotool x11-utils dbus dbus-x11
+    # benchmarks and screenshots
+    libbenchmark-dev imagemagick time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
