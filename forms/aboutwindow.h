@@ -1,0 +1,33 @@
+#pragma once
+
+#include "form.h"
+
+#include <QUrl>
+#include <functional>
+
+// The about window: a few lines on the program and a link to its home page.
+// A click on either picture or on "Click here to close." closes it.
+class TForm2 : public forms::Form
+{
+    Q_OBJECT
+public:
+    TForm2();
+
+    QLabel *Image2; // frame
+    QLabel *Label1; // the link
+    QLabel *Image1; // banner
+    QLabel *Label2, *Label3, *Label4, *Label5, *Label6;
+
+    void Image1Click();
+    void Image2Click();
+    void Label6Click();
+    void Label1Click();
+
+    // The program's home page, fixed when the program is built.
+    static QUrl homePage();
+    // Hands an address to the desktop's browser; tests replace it.
+    static void setUrlOpener(std::function<void(const QUrl &)> opener);
+
+protected:
+    void FormClose(CloseAction &action) override;
+};

@@ -1,0 +1,126 @@
+#include "form.h"
+
+#include "dialogs.h"
+#include "fonts.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace forms {
+
+namespace {
+// The form whose activation handler ran last; message boxes are no forms, so
+// coming back from one does not count as a new activation.
+Form *activeForm = nullptr;
+} // namespace
+
+Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
+           QColor colour)
+    : client_(new QWidget(this)), designedPosition_(designedPosition)
+{
+    setWindowTitle(caption);
+    if (frame == Frame::Borderless) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    } else {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, QColor(Qt::black));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(formFont(Face::MsSansSerif, 11));
+
+    client_->setFixedSize(clientSize);
+    setCentralWidget(client_);
+}
+
+void Form::FormClose(CloseAction &) {}
+
+void Form::FormActivate() {}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // A disabled window takes no input, its frame's close box included; a
+    // close asked by the program itself still runs the handler.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    CloseAction action = CloseAction::Hide;
+    guarded([&] { FormClose(action); });
+    if (action == CloseAction::None) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && activeForm != this) {
+        activeForm = this;
+        guarded([this] { FormActivate(); });
+    }
+    return handled;
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    if (activeForm == this) {
+        activeForm = nullptr;
+    }
+    QMainWindow::hideEvent(event);
+}
+
+QLabel *Form::addPicture(const QString &name, QPoint at, QSize size)
+{
+    auto *picture = new ClickLabel(client_);
+    QPixmap pixmap(QStringLiteral(":/artwork/%1.png").arg(name));
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(size);
+        pixmap.fill(palette().color(QPalette::Window).lighter(110));
+    }
+    picture->setPixmap(pixmap);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setGeometry(QRect(at, size));
+    return picture;
+}
+
+QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor colour)
+{
+    auto *label = new ClickLabel(client_);
+    label->setFont(font);
+    setTextColour(label, colour);
+    label->move(at);
+    setCaption(label, text);
+    return label;
+}
+
+void setCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void setTextColour(QWidget *widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+} // namespace forms

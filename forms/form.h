@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QMainWindow>
+
+namespace forms {
+
+// The five windows' common ground: a fixed client area on which controls
+// stand at pixel positions over a picture, a designed first position, a
+// close handler that may refuse, and an activation handler.
+class Form : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class CloseAction { Hide, None };
+    enum class Frame { Titled, Borderless };
+
+    Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
+         QColor colour);
+
+    QPoint designedPosition() const { return designedPosition_; }
+    bool hasBeenShown() const { return shown_; }
+    void markShown() { shown_ = true; }
+
+    // The client area the controls stand on (below the menu bar, if any).
+    QWidget *client() const { return client_; }
+
+protected:
+    // Runs for every close request; set action to None to refuse it.
+    virtual void FormClose(CloseAction &action);
+    // Runs each time this window becomes the program's active window.
+    virtual void FormActivate();
+
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    QLabel *addPicture(const QString &name, QPoint at, QSize size);
+    QLabel *addLabel(const QString &text, QPoint at, const QFont &font, QColor colour);
+
+private:
+    QWidget *client_;
+    QPoint designedPosition_;
+    bool shown_ = false;
+};
+
+// Sets a label's text; a label fits its text and keeps its top-left corner.
+void setCaption(QLabel *label, const QString &text);
+void setTextColour(QWidget *widget, QColor colour);
+
+// Connects a control's signal to one of a window's handlers, through the
+// error guard that every handler runs under.
+template <typename Sender, typename Signal, typename Window>
+void bindHandler(Sender *sender, Signal signal, Window *window, void (Window::*handler)())
+{
+    QObject::connect(sender, signal, window,
+                     [window, handler] { guarded([&] { (window->*handler)(); }); });
+}
+
+// A label that reports clicks on its own rectangle.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace forms

@@ -1,0 +1,72 @@
+#include "handover.h"
+
+#include "form.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+
+namespace forms {
+
+namespace {
+std::function<void()> &terminateHandler()
+{
+    static std::function<void()> handler = [] { QCoreApplication::quit(); };
+    return handler;
+}
+} // namespace
+
+void show(Form *w)
+{
+    const bool firstTime = !w->hasBeenShown();
+    w->QWidget::show();
+    if (firstTime) {
+        w->markShown();
+        w->move(w->designedPosition());
+    }
+    keepOnScreen(w);
+    w->raise();
+    w->activateWindow();
+}
+
+void hide(Form *w) { w->QWidget::hide(); }
+
+bool close(Form *w) { return w->QWidget::close(); }
+
+void enable(Form *w) { w->setEnabled(true); }
+
+void disable(Form *w) { w->setEnabled(false); }
+
+void place(Form *w, const Form *v, int dy, int dx)
+{
+    w->move(w->x(), v->y() + dy);
+    w->move(v->x() + dx, w->y());
+    if (w->isVisible()) {
+        keepOnScreen(w);
+    }
+}
+
+void keepOnScreen(QWidget *w)
+{
+    QScreen *screen = w->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    if (area.contains(frame)) {
+        return;
+    }
+    QPoint corner = frame.topLeft();
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
+    w->move(corner);
+}
+
+void terminateProgram() { terminateHandler()(); }
+
+void setTerminateHandler(std::function<void()> handler)
+{
+    terminateHandler() = handler ? std::move(handler) : [] { QCoreApplication::quit(); };
+}
+
+} // namespace forms

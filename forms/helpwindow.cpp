@@ -1,0 +1,31 @@
+#include "helpwindow.h"
+
+#include "handover.h"
+#include "program.h"
+#include "quizwindow.h"
+#include "startwindow.h"
+
+#include <QPushButton>
+
+TForm5::TForm5()
+    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(849, 605), QPoint(262, 165),
+           QColor(128, 128, 128))
+{
+    setObjectName(QStringLiteral("Form5"));
+    Image1 = addPicture(QStringLiteral("help"), {0, 0}, {849, 605});
+    Image1->setAccessibleName(QStringLiteral("Chart of the katakana with their readings"));
+    Button1 = new QPushButton(QStringLiteral("Close"), client());
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(752, 568, 75, 25);
+    Button1->setAutoDefault(true);
+    Button1->setFocus();
+    forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+}
+
+void TForm5::Button1Click() { forms::close(this); }
+
+void TForm5::FormClose(CloseAction &)
+{
+    forms::enable(Form3);
+    forms::enable(Form1);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "form.h"
+
+class QPushButton;
+
+// The help window: a chart of the 66 katakana with their readings. The
+// program never moves it, so it opens where the player last left it.
+class TForm5 : public forms::Form
+{
+    Q_OBJECT
+public:
+    TForm5();
+
+    QLabel *Image1;
+    QPushButton *Button1;
+
+    void Button1Click();
+
+protected:
+    void FormClose(CloseAction &action) override;
+};

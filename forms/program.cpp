@@ -1,0 +1,50 @@
+#include "program.h"
+
+#include "aboutwindow.h"
+#include "handover.h"
+#include "helpwindow.h"
+#include "quizwindow.h"
+#include "resultswindow.h"
+#include "startwindow.h"
+
+TForm3 *Form3 = nullptr;
+TForm1 *Form1 = nullptr;
+TForm2 *Form2 = nullptr;
+TForm4 *Form4 = nullptr;
+TForm5 *Form5 = nullptr;
+
+namespace forms {
+
+quiz::QuizState &quizState()
+{
+    static quiz::QuizState state;
+    return state;
+}
+
+Windows::Windows(quiz::RandomSource &random)
+{
+    // Each global is set before the next window exists.
+    start_ = std::make_unique<TForm3>();
+    Form3 = start_.get();
+    quiz_ = std::make_unique<TForm1>(random);
+    Form1 = quiz_.get();
+    about_ = std::make_unique<TForm2>();
+    Form2 = about_.get();
+    results_ = std::make_unique<TForm4>();
+    Form4 = results_.get();
+    help_ = std::make_unique<TForm5>();
+    Form5 = help_.get();
+}
+
+Windows::~Windows()
+{
+    Form3 = nullptr;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+}
+
+void Windows::showMainWindow() { show(start_.get()); }
+
+} // namespace forms

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "quizstate.h"
+
+#include <memory>
+
+namespace quiz {
+class RandomSource;
+}
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+
+// The five windows, created once and kept until the program ends. Handlers
+// reach the other windows through these.
+extern TForm3 *Form3; // start, the main window
+extern TForm1 *Form1; // quiz
+extern TForm2 *Form2; // about
+extern TForm4 *Form4; // results
+extern TForm5 *Form5; // help
+
+namespace forms {
+
+// The drill's one state, shared by every window.
+quiz::QuizState &quizState();
+
+// Owns the five windows: creates them in the order start, quiz, about,
+// results, help (the quiz window draws its first question as it is made),
+// and destroys them together.
+class Windows
+{
+public:
+    explicit Windows(quiz::RandomSource &random);
+    ~Windows();
+    Windows(const Windows &) = delete;
+    Windows &operator=(const Windows &) = delete;
+
+    // Shows the main window, as the program does when its event loop starts.
+    void showMainWindow();
+
+private:
+    std::unique_ptr<TForm3> start_;
+    std::unique_ptr<TForm1> quiz_;
+    std::unique_ptr<TForm2> about_;
+    std::unique_ptr<TForm4> results_;
+    std::unique_ptr<TForm5> help_;
+};
+
+} // namespace forms

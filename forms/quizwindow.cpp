@@ -1,0 +1,191 @@
+#include "quizwindow.h"
+
+#include "aboutwindow.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "glyphs.h"
+#include "handover.h"
+#include "helpwindow.h"
+#include "program.h"
+#include "resultswindow.h"
+#include "startwindow.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+
+using forms::Face;
+using forms::formFont;
+
+namespace {
+QString qs(const std::string &text) { return QString::fromStdString(text); }
+} // namespace
+
+TForm1::TForm1(quiz::RandomSource &random)
+    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(528, 318), QPoint(553, 403),
+           QColor(255, 255, 0)),
+      engine_(forms::quizState(), *this, random)
+{
+    setObjectName(QStringLiteral("Form1"));
+    QWidget *c = client();
+
+    Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, {528, 318});
+    Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), QColor(255, 0, 0));
+    Label2 = addLabel({}, {306, 224}, formFont(Face::MsSansSerif, 20), QColor(255, 255, 255));
+    Label4 = addLabel({}, {306, 188}, formFont(Face::MsSansSerif, 20), QColor(255, 255, 0));
+    Label5 = addLabel({}, {424, 96}, formFont(Face::MsSansSerif, 17), QColor(128, 128, 128));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+
+    Image1 = new QLabel(c);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(28, 117, 221, 188);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setAccessibleName(QStringLiteral("Katakana character to read"));
+
+    Edit1 = new QLineEdit(c);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(304, 96, 97, 21);
+    Edit1->setMaxLength(4);
+    Edit1->setAccessibleName(QStringLiteral("Your answer"));
+    Edit1->installEventFilter(this);
+
+    Button1 = new QPushButton(QStringLiteral("Check"), c);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(296, 136, 75, 25);
+    Button1->setAutoDefault(true);
+
+    Button2 = new QPushButton(QStringLiteral("Next"), c);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(424, 136, 75, 25);
+    Button2->setAutoDefault(true);
+
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    New1 = file->addAction(QStringLiteral("New"));
+    QFont bold = New1->font();
+    bold.setBold(true);
+    New1->setFont(bold);
+    Exit1 = file->addAction(QStringLiteral("Exit"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    About1 = help->addAction(QStringLiteral("About"));
+    Help2 = help->addAction(QStringLiteral("Help!"));
+
+    forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    forms::bindHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    forms::bindHandler(New1, &QAction::triggered, this, &TForm1::New1Click);
+    forms::bindHandler(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    forms::bindHandler(About1, &QAction::triggered, this, &TForm1::About1Click);
+    forms::bindHandler(Help2, &QAction::triggered, this, &TForm1::Help2Click);
+
+    forms::guarded([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate() { engine_.FormCreate(); }
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter judges the answer whatever modifiers are held, from the main
+    // keyboard or the keypad; the key still reaches the box.
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            forms::guarded([this] { Edit1KeyDown(); });
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    if (Edit1->isEnabled()) {
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void TForm1::Button1Click() { engine_.Tikrinti(); }
+void TForm1::Edit1KeyDown() { engine_.Tikrinti(); }
+void TForm1::Button2Click() { engine_.Button2Click(); }
+
+bool TForm1::confirmQuitToMenu() const
+{
+    return forms::dialogs().confirm(
+        QStringLiteral("Do you really want to quit to main menu? All Progress will be lost."));
+}
+
+void TForm1::New1Click()
+{
+    if (!confirmQuitToMenu()) {
+        return;
+    }
+    forms::hide(this);
+    forms::place(Form3, this, 0, 0);
+    engine_.Aktivuoti();
+    engine_.anuliuoti();
+    forms::close(Form2);
+}
+
+void TForm1::Exit1Click() { forms::close(Form3); }
+
+void TForm1::About1Click()
+{
+    forms::show(Form2);
+    forms::place(Form2, this, 150, 150);
+    forms::disable(this);
+}
+
+void TForm1::Help2Click()
+{
+    forms::show(Form5);
+    forms::hide(Form2);
+    forms::disable(this);
+}
+
+void TForm1::FormClose(CloseAction &action)
+{
+    if (!confirmQuitToMenu()) {
+        action = CloseAction::None;
+        return;
+    }
+    engine_.anuliuoti();
+    engine_.Aktivuoti();
+    forms::show(Form3);
+    forms::place(Form3, this, 0, 0);
+}
+
+std::string TForm1::answerText() const { return Edit1->text().toStdString(); }
+void TForm1::clearAnswer() { Edit1->clear(); }
+void TForm1::setAnswerEnabled(bool enabled) { Edit1->setEnabled(enabled); }
+void TForm1::focusAnswer() { Edit1->setFocus(Qt::OtherFocusReason); }
+void TForm1::setCheckEnabled(bool enabled) { Button1->setEnabled(enabled); }
+void TForm1::setNextEnabled(bool enabled) { Button2->setEnabled(enabled); }
+void TForm1::focusNext() { Button2->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::setVerdictColour(quiz::Rgb colour)
+{
+    forms::setTextColour(Label1, QColor(colour.red, colour.green, colour.blue));
+}
+
+void TForm1::setVerdictLine(const std::string &text) { forms::setCaption(Label1, qs(text)); }
+void TForm1::setCorrectLine(const std::string &text) { forms::setCaption(Label2, qs(text)); }
+void TForm1::setEchoLine(const std::string &text) { forms::setCaption(Label4, qs(text)); }
+void TForm1::setProgressLine(const std::string &text) { forms::setCaption(Label5, qs(text)); }
+
+void TForm1::showGlyph(const std::string &name)
+{
+    Image1->setPixmap(QPixmap::fromImage(assets::loadGlyph(qs(name))));
+}
+
+void TForm1::setGlyphTop(int top) { Image1->move(Image1->x(), top); }
+void TForm1::setGlyphLeft(int left) { Image1->move(left, Image1->y()); }
+
+void TForm1::showStartWindow() { forms::show(Form3); }
+void TForm1::showResultsWindow() { forms::show(Form4); }
+void TForm1::showMessage(const std::string &text) { forms::dialogs().message(qs(text)); }

@@ -1,0 +1,94 @@
+#include "resultswindow.h"
+
+#include "fonts.h"
+#include "handover.h"
+#include "numbertext.h"
+#include "program.h"
+#include "quizwindow.h"
+#include "startwindow.h"
+
+#include <QPushButton>
+
+using forms::Face;
+using forms::formFont;
+
+namespace {
+QString qs(const std::string &text) { return QString::fromStdString(text); }
+const QColor Green(0, 128, 0);
+// The classic desktop's own colours for the desktop background, the active
+// title bar and highlighted menu items: the values lines were designed in.
+const QColor DesktopBackground(0, 78, 152);
+const QColor ActiveCaption(0, 84, 227);
+const QColor MenuHighlight(49, 106, 197);
+} // namespace
+
+TForm4::TForm4()
+    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
+           Green)
+{
+    setObjectName(QStringLiteral("Form4"));
+    Image1 = addPicture(QStringLiteral("results"), {0, 0}, {512, 222});
+    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15),
+                      DesktopBackground);
+    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13),
+                      ActiveCaption);
+    Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), MenuHighlight);
+    Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), MenuHighlight);
+    Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), MenuHighlight);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label10->setObjectName(QStringLiteral("Label10"));
+
+    Button1 = new QPushButton(QStringLiteral("Close"), client());
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(211, 168, 49, 17);
+    Button1->setAutoDefault(true);
+    Button1->setFocus();
+    forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+}
+
+void TForm4::FormActivate()
+{
+    quiz::QuizState &state = forms::quizState();
+    forms::setCaption(Label1, qs(state.PlayerName));
+    forms::disable(Form1);
+    forms::hide(Form1);
+    forms::hide(Form3);
+    forms::place(this, Form1, 50, 0);
+    forms::setCaption(Label4, qs(quiz::floatText(state.QuestionTarget)));
+    forms::setCaption(Label7, qs(quiz::floatText(state.CorrectCount)));
+    forms::setCaption(Label8, qs(quiz::intText(state.MistakeCount)));
+    state.ScorePercent = quiz::scorePercent(state.CorrectCount, state.QuestionTarget);
+    forms::setCaption(Label10, qs(quiz::percentText(state.ScorePercent)));
+    Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm4::Button1Click()
+{
+    forms::hide(this);
+    forms::hide(Form1);
+    forms::show(Form3);
+    forms::enable(Form1);
+    forms::place(Form3, Form1, -50, 0);
+    quiz::QuizState &state = forms::quizState();
+    state.CorrectCount = 0.0;
+    state.MistakeCount = 0;
+}
+
+void TForm4::FormClose(CloseAction &action)
+{
+    // Leaving the results by the system's close command goes back to the
+    // start window only through the quiz window's own confirmation; anything
+    // but Yes keeps the results on screen, so a window always stays up.
+    if (!forms::close(Form1)) {
+        action = CloseAction::None;
+        return;
+    }
+    forms::hide(Form1);
+    forms::enable(Form1);
+    quiz::QuizState &state = forms::quizState();
+    state.CorrectCount = 0.0;
+    state.MistakeCount = 0;
+}

@@ -1,0 +1,261 @@
+#include "startwindow.h"
+
+#include "aboutwindow.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "handover.h"
+#include "helpwindow.h"
+#include "program.h"
+#include "quizwindow.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <stdexcept>
+
+using forms::Face;
+using forms::formFont;
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor MoneyGreen(192, 220, 192);
+const QString CheckYourSelection = QStringLiteral("Check your selection.");
+
+// A count the quiz cannot be played with: refused like an empty box.
+class NoSuchCount : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TForm3::TForm3()
+    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(523, 257), QPoint(992, 755),
+           QColor(255, 255, 0))
+{
+    setObjectName(QStringLiteral("Form3"));
+    QWidget *c = client();
+    const QFont labelFont = formFont(Face::MsSansSerif, 15);
+
+    Image1 = addPicture(QStringLiteral("start"), {0, 0}, {523, 257});
+    Label1 = addLabel(QStringLiteral("Name: "), {232, 91}, labelFont, Navy);
+    Label3 = addLabel(QStringLiteral("Easy (10)"), {144, 113}, labelFont, Navy);
+    Label4 = addLabel(QStringLiteral("Medium (25)"), {144, 136}, labelFont, Navy);
+    Label5 = addLabel(QStringLiteral("Hard (45)"), {144, 160}, labelFont, Navy);
+    Label6 = addLabel(QStringLiteral("Extreme (66)"), {144, 184}, labelFont, Navy);
+    Label7 = addLabel(QStringLiteral("Custom"), {144, 208}, labelFont, Navy);
+
+    Edit2 = new QLineEdit(c);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(280, 88, 121, 21);
+    Edit2->setMaxLength(17);
+    Edit2->setAccessibleName(QStringLiteral("Name"));
+
+    const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},
+                                                           {&RadioButton2, Label4},
+                                                           {&RadioButton3, Label5},
+                                                           {&RadioButton4, Label6},
+                                                           {&RadioButton5, Label7}};
+    int top = 112;
+    int number = 1;
+    for (const auto &[radio, label] : radios) {
+        *radio = new QRadioButton(c);
+        (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
+        (*radio)->setGeometry(120, top, 25, 17);
+        (*radio)->setAccessibleName(label->text());
+        (*radio)->installEventFilter(this);
+        top += 24;
+    }
+    RadioButton4->setAutoFillBackground(true);
+    QPalette moneyGreen = RadioButton4->palette();
+    moneyGreen.setColor(QPalette::Window, MoneyGreen);
+    RadioButton4->setPalette(moneyGreen);
+
+    Edit1 = new QLineEdit(c);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(220, 206, 37, 21);
+    Edit1->setMaxLength(3);
+    Edit1->setEnabled(false);
+    Edit1->setAccessibleName(QStringLiteral("Number of questions"));
+    Edit1->installEventFilter(this);
+
+    Button1 = new QPushButton(QStringLiteral("Start"), c);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(336, 200, 75, 25);
+    Button1->setAutoDefault(true);
+
+    setTabOrder(Button1, Edit1);
+    setTabOrder(Edit1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, RadioButton3);
+    setTabOrder(RadioButton3, RadioButton4);
+    setTabOrder(RadioButton4, RadioButton5);
+    setTabOrder(RadioButton5, Edit2);
+    Button1->setFocus();
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    New1 = file->addAction(QStringLiteral("New"));
+    QFont bold = New1->font();
+    bold.setBold(true);
+    New1->setFont(bold);
+    New1->setEnabled(false);
+    Exit1 = file->addAction(QStringLiteral("Exit"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    About1 = help->addAction(QStringLiteral("About"));
+    Help2 = help->addAction(QStringLiteral("Help!"));
+
+    forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    forms::bindHandler(Exit1, &QAction::triggered, this, &TForm3::Exit1Click);
+    forms::bindHandler(About1, &QAction::triggered, this, &TForm3::About1Click);
+    forms::bindHandler(Help2, &QAction::triggered, this, &TForm3::Help2Click);
+
+    FormCreate();
+}
+
+void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
+
+void TForm3::EditNumbersOnly(QLineEdit *edit)
+{
+    // Typed and pasted text alike: anything but the digits 0 to 9 is refused.
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == RadioButton1) {
+            forms::guarded([this] { RadioButton1Enter(); });
+        } else if (watched == RadioButton2) {
+            forms::guarded([this] { RadioButton2Enter(); });
+        } else if (watched == RadioButton3) {
+            forms::guarded([this] { RadioButton3Enter(); });
+        } else if (watched == RadioButton4) {
+            forms::guarded([this] { RadioButton4Enter(); });
+        } else if (watched == RadioButton5) {
+            forms::guarded([this] { RadioButton5Enter(); });
+        }
+    } else if (watched == Edit1 && isEnterKey(event)) {
+        forms::guarded([this] { Edit1KeyDown(); });
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void TForm3::presetEnter(double questions)
+{
+    forms::quizState().QuestionTarget = questions;
+    Edit1->setEnabled(false);
+}
+
+void TForm3::RadioButton1Enter() { presetEnter(10.0); }
+void TForm3::RadioButton2Enter() { presetEnter(25.0); }
+void TForm3::RadioButton3Enter() { presetEnter(45.0); }
+void TForm3::RadioButton4Enter() { presetEnter(66.0); }
+
+void TForm3::RadioButton5Enter()
+{
+    Edit1->setEnabled(true);
+    Edit1->setFocus(Qt::OtherFocusReason);
+    RadioButton5->setChecked(true);
+}
+
+int TForm3::customCount() const
+{
+    bool ok = false;
+    const int count = Edit1->text().toInt(&ok, 10);
+    if (!ok) {
+        throw std::invalid_argument("'" + Edit1->text().toStdString() +
+                                    "' is not a valid integer value");
+    }
+    // A quiz of no questions cannot end: refuse it like any other bad count.
+    if (count == 0) {
+        throw NoSuchCount("no questions");
+    }
+    return count;
+}
+
+void TForm3::startQuiz(bool enableQuiz)
+{
+    forms::hide(this);
+    forms::show(Form1);
+    forms::place(Form1, this, 0, 0);
+    forms::quizState().PlayerName = Edit2->text().toStdString();
+    if (enableQuiz) {
+        forms::enable(Form1);
+    }
+}
+
+void TForm3::Button1Click()
+{
+    try {
+        if (RadioButton1->isChecked() || RadioButton2->isChecked() ||
+            RadioButton3->isChecked() || RadioButton4->isChecked()) {
+            startQuiz(false);
+        }
+        if (RadioButton5->isChecked()) {
+            const int count = customCount();
+            forms::quizState().QuestionTarget = count;
+            if (count > 1000) {
+                forms::dialogs().message(
+                    QStringLiteral("You have entered too large number of questions."));
+                return;
+            }
+            startQuiz(false);
+        }
+    } catch (...) {
+        forms::dialogs().message(CheckYourSelection);
+    }
+}
+
+void TForm3::Edit1KeyDown()
+{
+    int count = 0;
+    try {
+        count = customCount();
+    } catch (const NoSuchCount &) {
+        forms::dialogs().message(CheckYourSelection);
+        return;
+    }
+    forms::quizState().QuestionTarget = count;
+    startQuiz(true);
+}
+
+void TForm3::Exit1Click() { forms::close(this); }
+
+void TForm3::About1Click()
+{
+    forms::show(Form2);
+    forms::place(Form2, this, 85, 150);
+    forms::disable(this);
+}
+
+void TForm3::Help2Click()
+{
+    forms::show(Form5);
+    forms::hide(Form2);
+    forms::disable(Form1);
+    forms::disable(this);
+}
+
+void TForm3::FormClose(CloseAction &action)
+{
+    if (!forms::dialogs().confirm(QStringLiteral("Are you really want to quit?"))) {
+        action = CloseAction::None;
+        return;
+    }
+    forms::terminateProgram();
+}
