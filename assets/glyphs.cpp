@@ -1,6 +1,9 @@
 #include "glyphs.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <stdexcept>
 
 namespace assets {
@@ -9,11 +12,24 @@ namespace {
 const QString GlyphFolder = QStringLiteral(":/glyphs/");
 }
 
+QImage decodeGlyph(const QByteArray &bmp)
+{
+    QBuffer buffer;
+    buffer.setData(bmp);
+    // Named explicitly, so a picture is never taken for another format.
+    QImageReader reader(&buffer, "BMP");
+    return reader.read();
+}
+
 QImage loadGlyph(const QString &reading)
 {
-    QImage image(GlyphFolder + reading + QStringLiteral(".bmp"));
-    if (image.isNull()) {
+    QFile file(GlyphFolder + reading + QStringLiteral(".bmp"));
+    if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("Resource " + reading.toStdString() + " not found");
+    }
+    QImage image = decodeGlyph(file.readAll());
+    if (image.isNull()) {
+        throw std::runtime_error("Resource " + reading.toStdString() + " is not a picture");
     }
     return image;
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the picture generator finds its font files through fontconfig
+    libfontconfig-dev
     # fonts the windows use, and the ones the artwork generator draws with
     fonts-dejavu-core fonts-liberation2 fonts-klee fonts-kouzan-mouhitsu
     # tests: a real X display, a player at the keyboard, a desktop session bus
