@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the window tests deliver close requests as the window system does
+    qt6-base-private-dev
     # the picture generator finds its font files through fontconfig
     libfontconfig-dev
     # fonts the windows use, and the ones the artwork generator draws with

@@ -1,0 +1,194 @@
+#include "windowtestkit.h"
+
+class TestStartWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUp()
+    {
+        WindowTestKit kit;
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QCOMPARE(QApplication::focusWidget(), Form3->Button1);
+        QVERIFY(!Form3->Edit1->isEnabled());
+        QVERIFY(!Form3->New1->isEnabled());
+        // A question already waits in the hidden quiz window.
+        QVERIFY(quiz::KanaTable::isRow(forms::quizState().CurrentIndex));
+        QVERIFY(!Form1->Image1->pixmap().isNull());
+        QCOMPARE(Form1->Image1->pos(), QPoint(52, 123));
+        // Pressing Start (Enter presses the focused button) with no length
+        // chosen does nothing at all.
+        QTest::keyClick(Form3->Button1, Qt::Key_Return);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QVERIFY(kit.boxes.messages.isEmpty());
+    }
+
+    void presets_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<double>("questions");
+        QTest::newRow("Easy") << 1 << 10.0;
+        QTest::newRow("Medium") << 2 << 25.0;
+        QTest::newRow("Hard") << 3 << 45.0;
+        QTest::newRow("Extreme") << 4 << 66.0;
+    }
+    void presets()
+    {
+        QFETCH(int, button);
+        QFETCH(double, questions);
+        WindowTestKit kit;
+        const QPoint startAt = Form3->pos();
+        QTest::keyClicks(Form3->Edit2, "Aiko");
+        auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
+        WindowTestKit::startPreset(radio);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+        QCOMPARE(Form1->pos(), startAt);
+        QCOMPARE(forms::quizState().QuestionTarget, questions);
+        QCOMPARE(forms::quizState().PlayerName, std::string("Aiko"));
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    }
+
+    // Custom takes its count when the quiz starts. Start refuses what is no
+    // count with a message and leaves everything as it was.
+    void customCount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("inBox");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<double>("questions");
+        QTest::newRow("empty") << "" << "" << false << 45.0;
+        QTest::newRow("zero") << "0" << "0" << false << 45.0;
+        QTest::newRow("000") << "000" << "000" << false << 45.0;
+        QTest::newRow("007") << "007" << "007" << true << 7.0;
+        QTest::newRow("letters refused") << "a1b2" << "12" << true << 12.0;
+        QTest::newRow("fourth digit refused") << "9999" << "999" << true << 999.0;
+    }
+    void customCount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, inBox);
+        QFETCH(bool, starts);
+        QFETCH(double, questions);
+        WindowTestKit kit;
+        QTest::mouseClick(Form3->RadioButton3, Qt::LeftButton, {}, QPoint(6, 8)); // 45 first
+        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(Form3->RadioButton5->isChecked());
+        QVERIFY(Form3->Edit1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+        QTest::keyClicks(Form3->Edit1, typed);
+        QCOMPARE(Form3->Edit1->text(), inBox);
+        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        QCOMPARE(forms::quizState().QuestionTarget, questions);
+        if (starts) {
+            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+            QVERIFY(kit.boxes.messages.isEmpty());
+        } else {
+            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+            QCOMPARE(kit.boxes.messages, QStringList{"Check your selection."});
+        }
+        QVERIFY(kit.boxes.errors.isEmpty());
+    }
+
+    // Enter in the count box starts at once (with the quiz window enabled);
+    // an empty box is reported through the error box.
+    void enterInCountBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("count") << "15" << int(Qt::NoModifier) << "" << "";
+        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << "" << "";
+        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << "" << "";
+        QTest::newRow("empty") << "" << int(Qt::NoModifier) << ""
+                               << "'' is not a valid integer value.";
+        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection." << "";
+    }
+    void enterInCountBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, modifiers);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        WindowTestKit kit;
+        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::keyClicks(Form3->Edit1, typed);
+        forms::disable(Form1); // the count box's Enter enables the quiz window
+        QTest::keyClick(Form3->Edit1, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        const bool starts = message.isEmpty() && error.isEmpty();
+        QCOMPARE(WindowTestKit::visibleWindows(),
+                 QStringList{starts ? "Form1" : "Form3"});
+        QCOMPARE(Form1->isEnabled(), starts);
+        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(forms::quizState().QuestionTarget, starts ? typed.toDouble() : 0.0);
+    }
+
+    void presetAfterCustomKeepsCount()
+    {
+        WindowTestKit kit;
+        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::keyClicks(Form3->Edit1, "30");
+        QTest::mouseClick(Form3->RadioButton2, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(!Form3->Edit1->isEnabled());
+        QCOMPARE(Form3->Edit1->text(), QString("30"));
+        QCOMPARE(forms::quizState().QuestionTarget, 25.0);
+        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(Form3->Edit1->isEnabled());
+        QCOMPARE(Form3->Edit1->text(), QString("30"));
+        // Clicking a label's text selects nothing.
+        QTest::mouseClick(Form3->Label5, Qt::LeftButton);
+        QVERIFY(Form3->RadioButton5->isChecked());
+    }
+
+    void nameBoxAndAccessibleNames()
+    {
+        WindowTestKit kit;
+        QTest::keyClicks(Form3->Edit2, "Alexandra Konstantinova");
+        QCOMPARE(Form3->Edit2->text().size(), 17);
+        QCOMPARE(Form3->RadioButton1->accessibleName(), QString("Easy (10)"));
+        QCOMPARE(Form3->RadioButton5->accessibleName(), QString("Custom"));
+    }
+
+    // The quit confirmation: only Yes ends the program.
+    void quit_data()
+    {
+        QTest::addColumn<bool>("viaMenu");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("File > Exit, No") << true << false;
+        QTest::newRow("File > Exit, Yes") << true << true;
+        QTest::newRow("close box, No") << false << false;
+        QTest::newRow("close box, Yes") << false << true;
+    }
+    void quit()
+    {
+        QFETCH(bool, viaMenu);
+        QFETCH(bool, yes);
+        WindowTestKit kit;
+        kit.boxes.answers = {yes};
+        if (viaMenu) {
+            Form3->Exit1->trigger();
+        } else {
+            WindowTestKit::systemClose(Form3);
+        }
+        QCOMPARE(kit.boxes.questions, QStringList{"Are you really want to quit?"});
+        QCOMPARE(kit.terminations, yes ? 1 : 0);
+        if (!yes) {
+            QVERIFY(Form3->isVisible());
+        }
+    }
+
+    // While the about window is up the start window takes no input, its close
+    // box included.
+    void disabledWindowRefusesSystemClose()
+    {
+        WindowTestKit kit;
+        Form3->About1->trigger();
+        QVERIFY(!Form3->isEnabled());
+        WindowTestKit::systemClose(Form3);
+        QVERIFY(kit.boxes.questions.isEmpty());
+        QVERIFY(Form3->isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartWindow)
+#include "tst_startwindow.moc"

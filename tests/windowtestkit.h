@@ -1,0 +1,146 @@
+#pragma once
+
+// Shared by the window tests: the five real windows on the offscreen
+// platform, with the message boxes, the browser and the program's end
+// replaced by recorders a test can read and answer.
+
+#include "aboutwindow.h"
+#include "dialogs.h"
+#include "handover.h"
+#include "helpwindow.h"
+#include "program.h"
+#include "quizwindow.h"
+#include "random.h"
+#include "resultswindow.h"
+#include "startwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+#include <deque>
+#include <memory>
+
+class RecordingDialogs : public forms::Dialogs
+{
+public:
+    // Answers for the coming confirmations, in order; an empty queue fails
+    // the test, since an unexpected question is a fault in itself.
+    std::deque<bool> answers;
+    QStringList questions, messages, errors;
+
+    bool confirm(const QString &question) override
+    {
+        questions << question;
+        if (answers.empty()) {
+            QTest::qFail(qPrintable("unexpected confirmation: " + question), __FILE__, __LINE__);
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void message(const QString &text) override { messages << text; }
+    void error(const QString &text) override { errors << text; }
+};
+
+class WindowTestKit
+{
+public:
+    RecordingDialogs boxes;
+    int terminations = 0;
+    QList<QUrl> openedUrls;
+
+    explicit WindowTestKit(std::uint32_t seed = 1) : random_(seed)
+    {
+        forms::quizState() = {};
+        forms::setDialogs(&boxes);
+        forms::setTerminateHandler([this] { ++terminations; });
+        TForm2::setUrlOpener([this](const QUrl &url) { openedUrls << url; });
+        windows_ = std::make_unique<forms::Windows>(random_);
+        windows_->showMainWindow();
+        // Somewhere every window fits on the small offscreen screen, so that
+        // positions relative to each other are never pulled in at an edge.
+        Form3->move(40, 20);
+        settle(Form3);
+    }
+
+    ~WindowTestKit()
+    {
+        windows_.reset();
+        forms::setDialogs(nullptr);
+        forms::setTerminateHandler({});
+        TForm2::setUrlOpener({});
+    }
+
+    // Lets the window system deliver activation and focus.
+    static void settle(QWidget *active = nullptr)
+    {
+        if (active && active->isVisible()) {
+            QVERIFY(QTest::qWaitForWindowActive(active));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The windows on screen, by object name, e.g. {"Form1"}.
+    static QStringList visibleWindows()
+    {
+        QStringList names;
+        for (QWidget *w : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form1),
+                           static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form4),
+                           static_cast<QWidget *>(Form5)}) {
+            if (w->isVisible()) {
+                names << w->objectName();
+            }
+        }
+        return names;
+    }
+    static QStringList disabledWindows()
+    {
+        QStringList names;
+        for (QWidget *w : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form1),
+                           static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form4),
+                           static_cast<QWidget *>(Form5)}) {
+            if (!w->isEnabled()) {
+                names << w->objectName();
+            }
+        }
+        return names;
+    }
+
+    // A close asked for by the window system: the close box, the system
+    // menu, Alt+F4.
+    static void systemClose(QWidget *w)
+    {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            w->windowHandle());
+    }
+
+    // Chooses a preset by clicking its radio button, then presses Start.
+    static void startPreset(QRadioButton *radio)
+    {
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        settle(Form1);
+    }
+
+    // Types an answer in the quiz window and judges it with Enter, then Next.
+    static void answerAndNext(const QString &answer)
+    {
+        QTest::keyClicks(Form1->Edit1, answer);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QTest::keyClick(Form1->Button2, Qt::Key_Return);
+        settle();
+    }
+
+    static QString reading() { return QString::fromStdString(quiz::kanaTable().reading(
+                                    forms::quizState().CurrentIndex)); }
+
+private:
+    quiz::MersenneRandom random_;
+    std::unique_ptr<forms::Windows> windows_;
+};
