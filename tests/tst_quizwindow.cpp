@@ -1,0 +1,166 @@
+#include "windowtestkit.h"
+
+class TestQuizWindow : public QObject
+{
+    Q_OBJECT
+
+    static void startEasy(WindowTestKit &)
+    {
+        QTest::keyClicks(Form3->Edit2, "Ken");
+        WindowTestKit::startPreset(Form3->RadioButton1);
+    }
+
+private slots:
+    // Ten questions from the keyboard alone: type, Enter to judge, Enter on
+    // the focused Next.
+    void keyboardQuiz()
+    {
+        WindowTestKit kit;
+        startEasy(kit);
+        const QPoint quizAt = Form1->pos();
+        for (int q = 1; q <= 10; ++q) {
+            QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+            const QString answer = q <= 7 ? WindowTestKit::reading().toLower() : "xx";
+            QTest::keyClicks(Form1->Edit1, answer);
+            QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+            QCOMPARE(Form1->Label1->text(), q <= 7 ? "Correct" : "Mistake");
+            QCOMPARE(Form1->Label4->text(), "You entered: " + answer);
+            QCOMPARE(Form1->Label2->text(), "Correct answer was: " + WindowTestKit::reading());
+            QCOMPARE(Form1->Label5->text(), QString("%1/10").arg(q));
+            QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+            QVERIFY(!Form1->Button1->isEnabled() && !Form1->Edit1->isEnabled());
+            // A second Enter goes to Next, never to a second check.
+            QTest::keyClick(Form1->Button2, Qt::Key_Return);
+            WindowTestKit::settle();
+            if (q < 10) {
+                QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+                QVERIFY(Form1->Label1->text().isEmpty() && Form1->Edit1->text().isEmpty());
+                QVERIFY(Form1->Button1->isEnabled() && !Form1->Button2->isEnabled());
+            }
+        }
+        WindowTestKit::settle(Form4);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
+        QCOMPARE(Form4->Label1->text(), QString("Ken"));
+        QCOMPARE(Form4->Label4->text(), QString("10"));
+        QCOMPARE(Form4->Label7->text(), QString("7"));
+        QCOMPARE(Form4->Label8->text(), QString("3"));
+        QCOMPARE(Form4->Label10->text(), QString("70%"));
+        QCOMPARE(Form4->pos(), quizAt + QPoint(0, 50));
+        QVERIFY(kit.boxes.errors.isEmpty() && kit.boxes.messages.isEmpty());
+    }
+
+    // Enter judges whatever modifiers are held, from either Enter key.
+    void enterJudges_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterJudges()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WindowTestKit kit;
+        startEasy(kit);
+        QTest::keyClicks(Form1->Edit1, "ZZ");
+        QTest::keyClick(Form1->Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Form1->Label1->text(), QString("Mistake"));
+        QCOMPARE(forms::quizState().AskedCount, 1.0);
+    }
+
+    void answerBox()
+    {
+        WindowTestKit kit;
+        startEasy(kit);
+        // An empty box: Check and Enter change nothing.
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QVERIFY(Form1->Label4->text().isEmpty());
+        QVERIFY(!Form1->Button2->isEnabled());
+        QCOMPARE(forms::quizState().AskedCount, 0.0);
+        // Four characters fit, a fifth does not.
+        QTest::keyClicks(Form1->Edit1, "abcde");
+        QCOMPARE(Form1->Edit1->text(), QString("abcd"));
+        QCOMPARE(Form1->Image1->accessibleName().contains(WindowTestKit::reading(),
+                                                          Qt::CaseInsensitive),
+                 false);
+    }
+
+    // File > New and the close box ask first; No leaves the quiz as it is,
+    // Yes goes back to the start window where the quiz window stood.
+    void leaveQuiz_data()
+    {
+        QTest::addColumn<bool>("viaNew");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("New, No") << true << false;
+        QTest::newRow("New, Yes") << true << true;
+        QTest::newRow("close box, No") << false << false;
+        QTest::newRow("close box, Yes") << false << true;
+    }
+    void leaveQuiz()
+    {
+        QFETCH(bool, viaNew);
+        QFETCH(bool, yes);
+        WindowTestKit kit;
+        startEasy(kit);
+        Form1->move(Form1->pos() + QPoint(30, 10)); // the player moved it
+        const QPoint quizAt = Form1->pos();
+        QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        const int question = forms::quizState().CurrentIndex;
+
+        kit.boxes.answers = {yes};
+        if (viaNew) {
+            Form1->New1->trigger();
+        } else {
+            WindowTestKit::systemClose(Form1);
+        }
+        QCOMPARE(kit.boxes.questions,
+                 QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
+        const auto &state = forms::quizState();
+        if (!yes) {
+            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+            QCOMPARE(Form1->pos(), quizAt);
+            QCOMPARE(state.CurrentIndex, question);
+            QCOMPARE(state.AskedCount, 1.0);
+            QCOMPARE(Form1->Label5->text(), QString("1/10"));
+            QVERIFY(Form1->isEnabled());
+            return;
+        }
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QCOMPARE(Form3->pos(), quizAt);
+        QCOMPARE(state.AskedCount, 0.0);
+        QCOMPARE(state.CorrectCount, 0.0);
+        QCOMPARE(state.MistakeCount, 0);
+        QVERIFY(Form1->Label1->text().isEmpty() && Form1->Label2->text().isEmpty() &&
+                Form1->Label4->text().isEmpty() && Form1->Label5->text().isEmpty());
+        QVERIFY(Form1->Edit1->text().isEmpty() && Form1->Edit1->isEnabled());
+        QVERIFY(Form1->Button1->isEnabled() && !Form1->Button2->isEnabled());
+        QVERIFY(WindowTestKit::disabledWindows().isEmpty());
+        // The next quiz starts on a fresh question, with the counts at zero.
+        WindowTestKit::startPreset(Form3->RadioButton2);
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    }
+
+    void exitAnsweredNoKeepsQuiz()
+    {
+        WindowTestKit kit;
+        startEasy(kit);
+        QTest::keyClicks(Form1->Edit1, "a");
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        kit.boxes.answers = {false};
+        Form1->Exit1->trigger();
+        QCOMPARE(kit.boxes.questions, QStringList{"Are you really want to quit?"});
+        QCOMPARE(kit.terminations, 0);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(Form1->Label5->text(), QString("1/10"));
+    }
+};
+
+QTEST_MAIN(TestQuizWindow)
+#include "tst_quizwindow.moc"
