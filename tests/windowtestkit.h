@@ -63,9 +63,9 @@ public:
         TForm2::setUrlOpener([this](const QUrl &url) { openedUrls << url; });
         windows_ = std::make_unique<forms::Windows>(random_);
         windows_->showMainWindow();
-        // Somewhere every window fits on the small offscreen screen, so that
+        // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
-        Form3->move(40, 20);
+        Form3->move(40, 80);
         settle(Form3);
     }
 

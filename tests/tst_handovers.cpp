@@ -1,0 +1,333 @@
+#include "windowtestkit.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+forms::Form *byName(const QString &name)
+{
+    return qobject_cast<forms::Form *>(
+        QApplication::topLevelWidgets().isEmpty()
+            ? nullptr
+            : [&]() -> QWidget * {
+                  for (QWidget *w : QApplication::topLevelWidgets()) {
+                      if (w->objectName() == name) {
+                          return w;
+                      }
+                  }
+                  return nullptr;
+              }());
+}
+
+// Plays a quiz of the given length to its last verdict, leaving Next to end it.
+void playToLastVerdict(const QString &count, int right)
+{
+    QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::keyClicks(Form3->Edit1, count);
+    QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+    WindowTestKit::settle(Form1);
+    const int questions = count.toInt();
+    for (int q = 1; q <= questions; ++q) {
+        QTest::keyClicks(Form1->Edit1, q <= right ? WindowTestKit::reading() : "x");
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        if (q < questions) {
+            QTest::keyClick(Form1->Button2, Qt::Key_Return);
+        }
+    }
+}
+
+void endQuiz()
+{
+    QTest::keyClick(Form1->Button2, Qt::Key_Return);
+    WindowTestKit::settle(Form4);
+}
+
+} // namespace
+
+class TestHandovers : public QObject
+{
+    Q_OBJECT
+
+    using Step = std::function<void(WindowTestKit &)>;
+
+    // Where each row of the table starts from.
+    const std::map<QString, Step> situations = {
+        {"Start", [](WindowTestKit &) {}},
+        {"Quiz", [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton1); }},
+        {"Quiz, last verdict", [](WindowTestKit &) { playToLastVerdict("3", 2); }},
+        {"Results",
+         [](WindowTestKit &) {
+             playToLastVerdict("3", 2);
+             endQuiz();
+         }},
+        {"Start + about", [](WindowTestKit &) { Form3->About1->trigger(); }},
+        {"Start + help", [](WindowTestKit &) { Form3->Help2->trigger(); }},
+        {"Quiz + about",
+         [](WindowTestKit &) {
+             WindowTestKit::startPreset(Form3->RadioButton1);
+             Form1->About1->trigger();
+         }},
+        {"Quiz + help",
+         [](WindowTestKit &) {
+             WindowTestKit::startPreset(Form3->RadioButton1);
+             Form1->Help2->trigger();
+         }},
+    };
+
+    // What the player does.
+    const std::map<QString, Step> events = {
+        {"Start, preset",
+         [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton2); }},
+        {"Start, custom",
+         [](WindowTestKit &) {
+             QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+             QTest::keyClicks(Form3->Edit1, "12");
+             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+         }},
+        {"Enter in count box",
+         [](WindowTestKit &) {
+             QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+             QTest::keyClicks(Form3->Edit1, "12");
+             QTest::keyClick(Form3->Edit1, Qt::Key_Return);
+         }},
+        {"start About", [](WindowTestKit &) { Form3->About1->trigger(); }},
+        {"start Help!", [](WindowTestKit &) { Form3->Help2->trigger(); }},
+        {"quiz About", [](WindowTestKit &) { Form1->About1->trigger(); }},
+        {"quiz Help!", [](WindowTestKit &) { Form1->Help2->trigger(); }},
+        {"quiz New, Yes",
+         [](WindowTestKit &kit) {
+             kit.boxes.answers = {true};
+             Form1->New1->trigger();
+         }},
+        {"quiz close box, Yes",
+         [](WindowTestKit &kit) {
+             kit.boxes.answers = {true};
+             WindowTestKit::systemClose(Form1);
+         }},
+        {"Next at the end", [](WindowTestKit &) { endQuiz(); }},
+        {"results Close",
+         [](WindowTestKit &) { QTest::keyClick(Form4->Button1, Qt::Key_Space); }},
+        {"results system close, Yes",
+         [](WindowTestKit &kit) {
+             kit.boxes.answers = {true};
+             WindowTestKit::systemClose(Form4);
+         }},
+        {"results system close, No",
+         [](WindowTestKit &kit) {
+             kit.boxes.answers = {false};
+             WindowTestKit::systemClose(Form4);
+         }},
+        {"about banner click",
+         [](WindowTestKit &) { QTest::mouseClick(Form2->Image1, Qt::LeftButton); }},
+        {"about frame click",
+         [](WindowTestKit &) {
+             QTest::mouseClick(Form2->Image2, Qt::LeftButton, {}, QPoint(5, 190));
+         }},
+        {"about close label click",
+         [](WindowTestKit &) { QTest::mouseClick(Form2->Label6, Qt::LeftButton); }},
+        {"help Close", [](WindowTestKit &) { QTest::keyClick(Form5->Button1, Qt::Key_Return); }},
+        {"help close box", [](WindowTestKit &) { WindowTestKit::systemClose(Form5); }},
+    };
+
+private slots:
+    // Every hand-over between the windows: who is on screen, who takes no
+    // input, and where the moved window stands, after the event.
+    void table_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("disabled");
+        // "W V dy dx": W's top-left is V's + (dx, dy); empty when nothing moves.
+        QTest::addColumn<QString>("placed");
+
+        const QStringList none;
+        QTest::newRow("1 Start, preset") << "Start" << "Start, preset" << QStringList{"Form1"}
+                                         << none << "Form1 Form3 0 0";
+        QTest::newRow("2 Start, custom") << "Start" << "Start, custom" << QStringList{"Form1"}
+                                         << none << "Form1 Form3 0 0";
+        QTest::newRow("3 Enter in count box")
+            << "Start" << "Enter in count box" << QStringList{"Form1"} << none
+            << "Form1 Form3 0 0";
+        QTest::newRow("4 start About") << "Start" << "start About"
+                                       << QStringList{"Form3", "Form2"} << QStringList{"Form3"}
+                                       << "Form2 Form3 85 150";
+        QTest::newRow("5 start Help!")
+            << "Start + about" << "start Help!" << QStringList{"Form3", "Form5"}
+            << QStringList{"Form3", "Form1"} << "";
+        QTest::newRow("7 quiz About") << "Quiz" << "quiz About" << QStringList{"Form1", "Form2"}
+                                      << QStringList{"Form1"} << "Form2 Form1 150 150";
+        QTest::newRow("8 quiz Help!") << "Quiz" << "quiz Help!"
+                                      << QStringList{"Form1", "Form5"} << QStringList{"Form1"}
+                                      << "";
+        QTest::newRow("9 quiz New, Yes") << "Quiz" << "quiz New, Yes" << QStringList{"Form3"}
+                                         << none << "Form3 Form1 0 0";
+        QTest::newRow("10 quiz close box, Yes")
+            << "Quiz" << "quiz close box, Yes" << QStringList{"Form3"} << none
+            << "Form3 Form1 0 0";
+        QTest::newRow("13 Next at the end")
+            << "Quiz, last verdict" << "Next at the end" << QStringList{"Form4"}
+            << QStringList{"Form1"} << "Form4 Form1 50 0";
+        QTest::newRow("15 results Close") << "Results" << "results Close"
+                                          << QStringList{"Form3"} << none << "Form3 Form1 -50 0";
+        QTest::newRow("16 results system close, Yes")
+            << "Results" << "results system close, Yes" << QStringList{"Form3"} << none
+            << "Form3 Form1 0 0";
+        QTest::newRow("16 results system close, No stays")
+            << "Results" << "results system close, No" << QStringList{"Form4"}
+            << QStringList{"Form1"} << "Form4 Form1 50 0";
+        QTest::newRow("17 banner, from start") << "Start + about" << "about banner click"
+                                               << QStringList{"Form3"} << none << "";
+        QTest::newRow("17 frame, from quiz") << "Quiz + about" << "about frame click"
+                                             << QStringList{"Form1"} << none << "";
+        QTest::newRow("17 close label") << "Quiz + about" << "about close label click"
+                                        << QStringList{"Form1"} << none << "";
+        QTest::newRow("18 help Close, from start") << "Start + help" << "help Close"
+                                                   << QStringList{"Form3"} << none << "";
+        QTest::newRow("18 help close box, from quiz")
+            << "Quiz + help" << "help close box" << QStringList{"Form1"} << none << "";
+    }
+    void table()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, event);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, disabled);
+        QFETCH(QString, placed);
+        WindowTestKit kit;
+        situations.at(situation)(kit);
+        if (situation == "Results") {
+            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
+        }
+        events.at(event)(kit);
+        WindowTestKit::settle();
+
+        QStringList shown = WindowTestKit::visibleWindows();
+        QStringList off = WindowTestKit::disabledWindows();
+        shown.sort();
+        off.sort();
+        visible.sort();
+        disabled.sort();
+        QCOMPARE(shown, visible);
+        QCOMPARE(off, disabled);
+        if (!placed.isEmpty()) {
+            const QStringList p = placed.split(' ');
+            const QPoint expected = byName(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
+            QCOMPARE(byName(p[0])->pos(), expected);
+        }
+        QVERIFY2(kit.boxes.errors.isEmpty(), qPrintable(kit.boxes.errors.join('\n')));
+    }
+
+    // The score through the real results window, and the counts it leaves.
+    void results_data()
+    {
+        QTest::addColumn<QString>("questions");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("10, 7 right") << "10" << 7 << "70%";
+        QTest::newRow("8, 3 right, a tie to even") << "8" << 3 << "38%";
+        QTest::newRow("8, 1 right, a tie to even") << "8" << 1 << "12%";
+    }
+    void results()
+    {
+        QFETCH(QString, questions);
+        QFETCH(int, right);
+        QFETCH(QString, percent);
+        WindowTestKit kit;
+        playToLastVerdict(questions, right);
+        endQuiz();
+        QCOMPARE(Form4->Label4->text(), questions);
+        QCOMPARE(Form4->Label7->text(), QString::number(right));
+        QCOMPARE(Form4->Label8->text(), QString::number(questions.toInt() - right));
+        QCOMPARE(Form4->Label10->text(), percent);
+        QCOMPARE(QApplication::focusWidget(), Form4->Button1);
+
+        QTest::keyClick(Form4->Button1, Qt::Key_Return);
+        const auto &state = forms::quizState();
+        QCOMPARE(state.AskedCount, 0.0);
+        QCOMPARE(state.CorrectCount, 0.0);
+        QCOMPARE(state.MistakeCount, 0);
+        QCOMPARE(state.QuestionTarget, questions.toDouble());
+        QCOMPARE(state.ScorePercent, percent.chopped(1).toDouble());
+    }
+
+    // A target of 0 cannot be chosen any more, but the results window still
+    // reports a score it cannot compute and stays usable.
+    void scoreOfNoQuestions_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("right") << "right" << "Floating point division by zero.";
+        QTest::newRow("wrong") << "x" << "Invalid floating point operation.";
+    }
+    void scoreOfNoQuestions()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, error);
+        WindowTestKit kit;
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        forms::quizState().QuestionTarget = 0;
+        QTest::keyClicks(Form1->Edit1, answer == "right" ? WindowTestKit::reading() : answer);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        WindowTestKit::settle(Form4);
+        QCOMPARE(kit.boxes.errors, QStringList{error});
+        QCOMPARE(Form4->Label4->text(), QString("0"));
+        QVERIFY(Form4->Label10->text().isEmpty());
+        QVERIFY(Form4->isVisible());
+        QTest::keyClick(Form4->Button1, Qt::Key_Return);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+    }
+
+    void aboutLink()
+    {
+        WindowTestKit kit;
+        Form3->About1->trigger();
+        QCOMPARE(Form2->Label1->text(), TForm2::homePage().host());
+        QCOMPARE(Form2->Label1->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(Form2->Label1, Qt::LeftButton);
+        QCOMPARE(kit.openedUrls, QList<QUrl>{TForm2::homePage()});
+        QVERIFY(Form2->isVisible());
+        QVERIFY(!Form3->isEnabled());
+        // The four text lines take clicks and do nothing.
+        for (QLabel *line : {Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5}) {
+            QTest::mouseClick(line, Qt::LeftButton);
+        }
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(kit.openedUrls.size(), 1);
+    }
+
+    // The help window is never moved by the program: it opens where the
+    // player left it, the first time at its designed place (262, 165), here
+    // pulled up just enough to fit the laptop screen.
+    void helpKeepsItsPlace()
+    {
+        WindowTestKit kit;
+        Form3->Help2->trigger();
+        const QRect screen = Form5->screen()->availableGeometry();
+        QCOMPARE(Form5->x(), 262);
+        QCOMPARE(Form5->frameGeometry().bottom(), screen.bottom());
+        Form5->move(300, 100);
+        QTest::keyClick(Form5->Button1, Qt::Key_Return);
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        Form1->Help2->trigger();
+        QCOMPARE(Form5->pos(), QPoint(300, 100));
+    }
+
+    // On a 1366 x 768 screen the start window's designed place lies off the
+    // bottom edge: it is pulled back inside.
+    void windowsStayOnScreen()
+    {
+        WindowTestKit kit;
+        const QRect screen = Form3->screen()->availableGeometry();
+        Form3->move(992, 755);
+        forms::hide(Form3);
+        forms::show(Form3);
+        QVERIFY(screen.contains(Form3->frameGeometry()));
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(screen.contains(Form1->frameGeometry()));
+    }
+};
+
+QTEST_MAIN(TestHandovers)
+#include "tst_handovers.moc"
