@@ -12,7 +12,8 @@ int runProgram(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("sorvel-katakana"));
+    // Lets Wayland and X11 shells match the windows to the menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORVEL_APP_ID));
     // Hiding or closing any window but the start window never ends the
     // program: the start window's confirmed close quits explicitly.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -16,6 +16,8 @@ packages=(
     xvfb xauth xdotool x11-utils dbus dbus-x11
     # benchmarks and screenshots
     libbenchmark-dev imagemagick time
+    # checks of the desktop entry and the AppStream description
+    desktop-file-utils appstream
 )
 
 missing=()
