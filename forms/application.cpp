@@ -7,8 +7,26 @@
 
 namespace forms {
 
+namespace {
+
+// The windows hand over to each other by position: the quiz window comes up
+// exactly where the start window stood. Wayland lets no program place its
+// windows, so where the session also offers X11, the program runs through it.
+void preferX11UnderWayland()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        return;
+    }
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+} // namespace
+
 int runProgram(int argc, char **argv)
 {
+    preferX11UnderWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
