@@ -77,7 +77,6 @@ QRawFont loadFont(const FontChoice &font, qreal pixelSize)
     return raw;
 }
 
-
 QPainterPath textPath(const QRawFont &font, const QString &text, qreal letterSpacing)
 {
     const QList<quint32> glyphs = font.glyphIndexesForString(text);

@@ -25,7 +25,6 @@ QString fontFilePath(const FontChoice &font);
 // itself keeps the output the same whatever the desktop's font settings are.
 QRawFont loadFont(const FontChoice &font, qreal pixelSize);
 
-
 // The outline of a line of text set in the font, its baseline at y 0, with the
 // font's kerned advances. Enough for the short Latin and kana texts here,
 // which need no shaping.

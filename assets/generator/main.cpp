@@ -2,12 +2,17 @@
 //
 //   sorvel-artgen SOURCE_DIR
 //
-// writes assets/glyphs/NAME.bmp for every katakana reading and the contact
-// sheet docs/glyphs.png. The same font files give the same bytes.
+// writes, under SOURCE_DIR:
+//   assets/glyphs/NAME.bmp, NAME@2x.png   each katakana, named by its reading
+//   assets/artwork/NAME.png, NAME@2x.png  the window pictures
+//   assets/icons/sorvel-katakana-NN.png   the icon at each size
+//   docs/glyphs.png                        a contact sheet of the katakana
+// The same font files give the same bytes.
 #include "bmpfile.h"
 #include "fontfile.h"
 #include "glyphart.h"
 #include "katakana.h"
+#include "windowart.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,6 +21,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -48,7 +54,9 @@ void writePng(const QString &path, const QImage &image)
     writeFile(path, bytes);
 }
 
-void drawGlyphs(const QDir &source)
+// Draws the katakana pictures and returns each one's large smooth drawing,
+// from which the help chart takes its tiles.
+QMap<QString, QImage> drawGlyphs(const QDir &source)
 {
     QString characters;
     for (const Katakana &k : KatakanaTable) {
@@ -58,15 +66,41 @@ void drawGlyphs(const QDir &source)
     std::printf("glyphs: %s at %.2f px\n", qPrintable(GlyphFont.family), artist.pixelSize());
 
     QList<std::pair<QString, QImage>> sheet;
+    QMap<QString, QImage> large;
     for (const Katakana &k : KatakanaTable) {
         const QString name = QString::fromLatin1(k.reading);
         const QImage picture = artist.indexedPicture(QChar(k.character));
         writeFile(source.filePath(QStringLiteral("assets/glyphs/%1.bmp").arg(name)),
                   encodeIndexedBmp(picture));
+        large.insert(name, artist.smoothPicture(QChar(k.character), 2));
+        writePng(source.filePath(QStringLiteral("assets/glyphs/%1@2x.png").arg(name)),
+                 large.value(name));
         sheet.append({name, picture.convertToFormat(QImage::Format_RGB32)});
     }
     writePng(source.filePath(QStringLiteral("docs/glyphs.png")),
              contactSheet(sheet, loadFont(LabelFont, 22)));
+    return large;
+}
+
+void drawArtwork(const QDir &source, const QMap<QString, QImage> &glyphs)
+{
+    const ArtFonts fonts = ArtFonts::load();
+    const auto both = [&](const QString &name, const std::function<QImage(int)> &draw) {
+        writePng(source.filePath(QStringLiteral("assets/artwork/%1.png").arg(name)), draw(1));
+        writePng(source.filePath(QStringLiteral("assets/artwork/%1@2x.png").arg(name)), draw(2));
+    };
+    both(QStringLiteral("start"), [&](int scale) { return startPicture(fonts, scale); });
+    both(QStringLiteral("quiz"), [&](int scale) { return quizPicture(fonts, scale); });
+    both(QStringLiteral("results"), [&](int scale) { return resultsPicture(fonts, scale); });
+    both(QStringLiteral("help"), [&](int scale) { return helpPicture(fonts, glyphs, scale); });
+    both(QStringLiteral("about-frame"), [&](int scale) { return aboutFramePicture(scale); });
+    both(QStringLiteral("about-banner"),
+         [&](int scale) { return aboutBannerPicture(fonts, scale); });
+
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        writePng(source.filePath(QStringLiteral("assets/icons/sorvel-katakana-%1.png").arg(size)),
+                 iconPicture(fonts, size));
+    }
 }
 
 } // namespace
@@ -85,7 +119,7 @@ int main(int argc, char *argv[])
     }
     try {
         const QDir source(args.at(1));
-        drawGlyphs(source);
+        drawArtwork(source, drawGlyphs(source));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sorvel-artgen: %s\n", e.what());
         return 1;
