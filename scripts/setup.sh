@@ -15,6 +15,9 @@ packages=(
     fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
     # tests: a real X display, a player at the keyboard, a desktop session bus
     xvfb xauth xdotool x11-utils dbus dbus-x11
+    # the end-to-end player reads the windows as a screen reader does (and
+    # grabs the screen with imagemagick's import)
+    python3-pyatspi at-spi2-core
     # benchmarks and screenshots
     libbenchmark-dev imagemagick time
     # checks of the desktop entry and the AppStream description
