@@ -118,6 +118,23 @@ TForm3::TForm3()
     About1 = help->addAction(QStringLiteral("About"));
     Help2 = help->addAction(QStringLiteral("Help!"));
 
+    // A radio button gains the focus before it is selected, so the focus
+    // handlers above run first; but a window that is not active gets no focus
+    // events, and a click there (no window manager activates it) selects the
+    // button all the same. Selecting one runs its handler too, so a chosen
+    // length always holds its count.
+    const QList<QPair<QRadioButton *, void (TForm3::*)()>> enters = {
+        {RadioButton1, &TForm3::RadioButton1Enter}, {RadioButton2, &TForm3::RadioButton2Enter},
+        {RadioButton3, &TForm3::RadioButton3Enter}, {RadioButton4, &TForm3::RadioButton4Enter},
+        {RadioButton5, &TForm3::RadioButton5Enter}};
+    for (const auto &[radio, enter] : enters) {
+        connect(radio, &QRadioButton::toggled, this, [this, enter = enter](bool selected) {
+            if (selected) {
+                forms::guarded([&] { (this->*enter)(); });
+            }
+        });
+    }
+
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     forms::bindHandler(Exit1, &QAction::triggered, this, &TForm3::Exit1Click);
     forms::bindHandler(About1, &QAction::triggered, this, &TForm3::About1Click);

@@ -188,6 +188,43 @@ private slots:
         QVERIFY(kit.boxes.questions.isEmpty());
         QVERIFY(Form3->isVisible());
     }
+
+    // A click reaches a window that is not the active one wherever no window
+    // manager activates it first (an X server alone: closing the about window
+    // leaves the keyboard focus nowhere). The click still chooses the length.
+    void choiceInInactiveWindow_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<double>("questions");
+        QTest::newRow("Easy") << 1 << 10.0;
+        QTest::newRow("Extreme") << 4 << 66.0;
+        QTest::newRow("Custom") << 5 << 3.0;
+    }
+    void choiceInInactiveWindow()
+    {
+        QFETCH(int, button);
+        QFETCH(double, questions);
+        WindowTestKit kit;
+        Form3->About1->trigger();
+        WindowTestKit::settle(Form2);
+        QTest::mouseClick(Form2->Label6, Qt::LeftButton);
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            nullptr);
+        QVERIFY(!Form3->isActiveWindow());
+
+        auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
+        const QPoint at = radio->mapTo(Form3, QPoint(6, 8));
+        QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(radio->isChecked());
+        QCOMPARE(Form3->Edit1->isEnabled(), button == 5);
+        if (button == 5) {
+            Form3->Edit1->setText("3");
+        }
+        QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {},
+                          Form3->Button1->mapTo(Form3, QPoint(10, 10)));
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+        QCOMPARE(forms::quizState().QuestionTarget, questions);
+    }
 };
 
 QTEST_MAIN(TestStartWindow)
