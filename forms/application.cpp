@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "artwork.h"
 #include "program.h"
 #include "random.h"
 
@@ -35,6 +36,7 @@ int runProgram(int argc, char **argv)
     // Hiding or closing any window but the start window never ends the
     // program: the start window's confirmed close quits explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(assets::appIcon());
 
     quiz::MersenneRandom random(quiz::clockSeed());
     Windows windows(random);

@@ -1,11 +1,11 @@
 #include "form.h"
 
+#include "artwork.h"
 #include "dialogs.h"
 #include "fonts.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QPixmap>
 
 namespace forms {
 
@@ -80,12 +80,7 @@ void Form::hideEvent(QHideEvent *event)
 QLabel *Form::addPicture(const QString &name, QPoint at, QSize size)
 {
     auto *picture = new ClickLabel(client_);
-    QPixmap pixmap(QStringLiteral(":/artwork/%1.png").arg(name));
-    if (pixmap.isNull()) {
-        pixmap = QPixmap(size);
-        pixmap.fill(palette().color(QPalette::Window).lighter(110));
-    }
-    picture->setPixmap(pixmap);
+    picture->setPixmap(assets::windowPicture(name));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(QRect(at, size));
     return picture;

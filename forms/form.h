@@ -26,6 +26,10 @@ public:
     bool hasBeenShown() const { return shown_; }
     void markShown() { shown_ = true; }
 
+    // The room this window needs on screen at its top-left corner: its own
+    // frame, or more where a larger window will be placed exactly over it.
+    virtual QSize screenRoom() const { return frameGeometry().size(); }
+
     // The client area the controls stand on (below the menu bar, if any).
     QWidget *client() const { return client_; }
 

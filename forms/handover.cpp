@@ -23,7 +23,7 @@ void show(Form *w)
         w->markShown();
         w->move(w->designedPosition());
     }
-    keepOnScreen(w);
+    keepOnScreen(w, w->screenRoom());
     w->raise();
     w->activateWindow();
 }
@@ -41,18 +41,18 @@ void place(Form *w, const Form *v, int dy, int dx)
     w->move(w->x(), v->y() + dy);
     w->move(v->x() + dx, w->y());
     if (w->isVisible()) {
-        keepOnScreen(w);
+        keepOnScreen(w, w->screenRoom());
     }
 }
 
-void keepOnScreen(QWidget *w)
+void keepOnScreen(QWidget *w, QSize room)
 {
     QScreen *screen = w->screen();
     if (!screen) {
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QRect frame = w->frameGeometry();
+    const QRect frame(w->frameGeometry().topLeft(), room.expandedTo(w->frameGeometry().size()));
     if (area.contains(frame)) {
         return;
     }

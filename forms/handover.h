@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <functional>
 
 class QWidget;
@@ -25,9 +26,9 @@ void disable(Form *w);
 // frames' screen positions, v read now (also when hidden).
 void place(Form *w, const Form *v, int dy, int dx);
 
-// Moves a visible window back inside its screen's available area where part
-// of it would fall outside.
-void keepOnScreen(QWidget *w);
+// Moves a window back inside its screen's available area where a box of the
+// given size at its top-left corner would fall partly outside.
+void keepOnScreen(QWidget *w, QSize room);
 
 // Ends the program. Tests replace it to see that it was asked for.
 void terminateProgram();

@@ -3,7 +3,7 @@
 #include "aboutwindow.h"
 #include "dialogs.h"
 #include "fonts.h"
-#include "glyphs.h"
+#include "artwork.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 
 using forms::Face;
@@ -180,7 +179,7 @@ void TForm1::setProgressLine(const std::string &text) { forms::setCaption(Label5
 
 void TForm1::showGlyph(const std::string &name)
 {
-    Image1->setPixmap(QPixmap::fromImage(assets::loadGlyph(qs(name))));
+    Image1->setPixmap(assets::glyphPixmap(qs(name), devicePixelRatioF()));
 }
 
 void TForm1::setGlyphTop(int top) { Image1->move(Image1->x(), top); }

@@ -143,6 +143,14 @@ TForm3::TForm3()
     FormCreate();
 }
 
+QSize TForm3::screenRoom() const
+{
+    // Both windows have the same frame and menu bar; a frame is only known
+    // once shown, so the difference is taken from the contents.
+    const QSize quizGrowth = Form1 ? Form1->sizeHint() - sizeHint() : QSize();
+    return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
+}
+
 void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)

@@ -36,6 +36,10 @@ public:
     void About1Click();
     void Help2Click();
 
+    // The quiz window comes up exactly where this window stands, so this
+    // window keeps room on screen for the quiz window too.
+    QSize screenRoom() const override;
+
 protected:
     void FormClose(CloseAction &action) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
