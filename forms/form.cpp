@@ -38,6 +38,24 @@ Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designe
     setCentralWidget(client_);
 }
 
+void Form::setFormEnabled(bool enabled)
+{
+    if (enabled == isEnabled()) {
+        return;
+    }
+    if (!enabled) {
+        focusWhileDisabled_ = focusWidget();
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    if (focusWhileDisabled_ && focusWhileDisabled_->isEnabled() &&
+        focusWhileDisabled_->isVisibleTo(this)) {
+        focusWhileDisabled_->setFocus(Qt::OtherFocusReason);
+    }
+    focusWhileDisabled_ = nullptr;
+}
+
 void Form::FormClose(CloseAction &) {}
 
 void Form::FormActivate() {}

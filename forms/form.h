@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace forms {
 
@@ -30,6 +31,11 @@ public:
     // frame, or more where a larger window will be placed exactly over it.
     virtual QSize screenRoom() const { return frameGeometry().size(); }
 
+    // A disabled window takes no input, and Qt takes the keyboard focus off
+    // its controls; enabled again, the window gives it back to the control
+    // that had it, as a player at the keyboard expects.
+    void setFormEnabled(bool enabled);
+
     // The client area the controls stand on (below the menu bar, if any).
     QWidget *client() const { return client_; }
 
@@ -50,6 +56,7 @@ private:
     QWidget *client_;
     QPoint designedPosition_;
     bool shown_ = false;
+    QPointer<QWidget> focusWhileDisabled_;
 };
 
 // Sets a label's text; a label fits its text and keeps its top-left corner.

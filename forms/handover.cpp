@@ -32,9 +32,9 @@ void hide(Form *w) { w->QWidget::hide(); }
 
 bool close(Form *w) { return w->QWidget::close(); }
 
-void enable(Form *w) { w->setEnabled(true); }
+void enable(Form *w) { w->setFormEnabled(true); }
 
-void disable(Form *w) { w->setEnabled(false); }
+void disable(Form *w) { w->setFormEnabled(false); }
 
 void place(Form *w, const Form *v, int dy, int dx)
 {

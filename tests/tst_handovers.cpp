@@ -314,6 +314,21 @@ private slots:
         QCOMPARE(Form5->pos(), QPoint(300, 100));
     }
 
+    // A window that opened the about or help window gets the keyboard focus
+    // back on the control that had it, so keyboard play goes on.
+    void focusComesBack()
+    {
+        WindowTestKit kit;
+        Form3->Help2->trigger();
+        QTest::keyClick(Form5->Button1, Qt::Key_Return);
+        QCOMPARE(Form3->focusWidget(), Form3->Button1);
+
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        Form1->About1->trigger();
+        QTest::mouseClick(Form2->Label6, Qt::LeftButton);
+        QCOMPARE(Form1->focusWidget(), Form1->Edit1);
+    }
+
     // On a 1366 x 768 screen the start window's designed place lies off the
     // bottom edge: it is pulled back inside.
     void windowsStayOnScreen()
