@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QValidator>
 
 namespace forms {
 
@@ -113,6 +114,28 @@ QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor
     setCaption(label, text);
     return label;
 }
+
+namespace {
+class WholeCharacters final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i].isHighSurrogate() && i + 1 < input.size() &&
+                input[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (input[i].isSurrogate()) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+void keepCharactersWhole(QLineEdit *box) { box->setValidator(new WholeCharacters(box)); }
 
 void setCaption(QLabel *label, const QString &text)
 {

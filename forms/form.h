@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -58,6 +59,12 @@ private:
     bool shown_ = false;
     QPointer<QWidget> focusWhileDisabled_;
 };
+
+// Makes a text box refuse, silently and whole, an edit that would leave half
+// a character in it. A box's length limit counts UTF-16 units, so a
+// character beyond the first plane (an emoji) that does not fit whole would
+// otherwise be cut in two.
+void keepCharactersWhole(QLineEdit *box);
 
 // Sets a label's text; a label fits its text and keeps its top-left corner.
 void setCaption(QLabel *label, const QString &text);

@@ -50,6 +50,7 @@ TForm1::TForm1(quiz::RandomSource &random)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(304, 96, 97, 21);
     Edit1->setMaxLength(4);
+    forms::keepCharactersWhole(Edit1);
     Edit1->setAccessibleName(QStringLiteral("Your answer"));
     Edit1->installEventFilter(this);
 

@@ -63,6 +63,7 @@ TForm3::TForm3()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(280, 88, 121, 21);
     Edit2->setMaxLength(17);
+    forms::keepCharactersWhole(Edit2);
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
     const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},

@@ -1,0 +1,263 @@
+#include "windowtestkit.h"
+
+#include <QClipboard>
+
+// What a player can type or paste into the three boxes. Every case ends in
+// one clear outcome (the box takes it, the box refuses it silently, or a
+// message says why not) and leaves a program that still plays a quiz.
+
+namespace {
+
+// Typed one character at a time, whatever the script; a character beyond
+// the first plane arrives whole, as a keyboard sends it.
+void typeText(QWidget *box, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
+void enter(QWidget *box, const QString &text, bool paste)
+{
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(box, text);
+    }
+}
+
+void chooseCustom()
+{
+    QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+}
+
+// One question answered right, then Next: the quiz window still plays.
+void playsOn(int asked, double target)
+{
+    QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+    QVERIFY(Form1->Edit1->isEnabled() && Form1->Button1->isEnabled());
+    QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QCOMPARE(Form1->Label1->text(), QString("Correct"));
+    QCOMPARE(Form1->Label5->text(), QString("%1/%2").arg(asked).arg(target));
+    QTest::keyClick(Form1->Button2, Qt::Key_Return);
+    WindowTestKit::settle();
+}
+
+// Every half of a surrogate pair has its other half next to it.
+bool wholeCharacters(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestBadInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The name box takes 17 characters of any script; what does not fit is
+    // refused whole. The name comes back on the results window as it stood
+    // in the box.
+    void nameBox_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("inBox");
+
+        QTest::newRow("17 letters") << "Aleksandra Kowals" << false << "Aleksandra Kowals";
+        QTest::newRow("18 typed") << "Aleksandra Kowalsk" << false << "Aleksandra Kowals";
+        QTest::newRow("20 pasted") << "Aleksandra Kowalska!" << true << "Aleksandra Kowals";
+        QTest::newRow("Lithuanian") << "Jūratė Žemaitytė" << false << "Jūratė Žemaitytė";
+        QTest::newRow("Japanese") << "さくら ユウキ" << false << "さくら ユウキ";
+        QTest::newRow("Cyrillic pasted") << "Наталья" << true << "Наталья";
+        QTest::newRow("combining accent") << "Zoe\u0301" << false << "Zoe\u0301";
+        QTest::newRow("emoji") << "Aiko 😀" << false << "Aiko 😀";
+        QTest::newRow("eight emoji") << "😀😀😀😀😀😀😀😀" << false << "😀😀😀😀😀😀😀😀";
+        // An emoji takes two of the box's 17 places: at place 17 it does not
+        // fit, and neither half of it goes in.
+        QTest::newRow("emoji at the limit typed")
+            << "abcdefghijklmnop😀" << false << "abcdefghijklmnop";
+        QTest::newRow("emoji at the limit pasted") << "abcdefghijklmnop😀" << true << "";
+        QTest::newRow("empty") << "" << false << "";
+    }
+    void nameBox()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(QString, inBox);
+        WindowTestKit kit;
+        Form3->Edit2->setFocus();
+        enter(Form3->Edit2, input, paste);
+        QCOMPARE(Form3->Edit2->text(), inBox);
+        QVERIFY(wholeCharacters(Form3->Edit2->text()));
+
+        chooseCustom();
+        QTest::keyClicks(Form3->Edit1, "1");
+        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        WindowTestKit::settle(Form1);
+        QCOMPARE(forms::quizState().PlayerName, inBox.toStdString());
+        playsOn(1, 1);
+        WindowTestKit::settle(Form4);
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
+        QCOMPARE(Form4->Label1->text(), inBox);
+        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+    }
+
+    // The count box takes up to three digits and refuses anything else
+    // silently; Start and Enter refuse a count of no questions with a
+    // message, and Enter reports an empty box through the error box.
+    void countBox_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("inBox");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("questions"); // 0: no quiz starts
+
+        const QString check = "Check your selection.";
+        QTest::newRow("letters pasted") << "abc" << true << "" << false << check << "" << 0;
+        QTest::newRow("digits and a letter pasted")
+            << "12a" << true << "" << false << check << "" << 0;
+        QTest::newRow("minus pasted") << "-5" << true << "" << true << ""
+                                      << "'' is not a valid integer value." << 0;
+        QTest::newRow("letters typed") << "ten" << false << "" << false << check << "" << 0;
+        QTest::newRow("full-width digits") << "１２" << false << "" << false << check << "" << 0;
+        QTest::newRow("0, Start") << "0" << false << "0" << false << check << "" << 0;
+        QTest::newRow("0, Enter") << "0" << false << "0" << true << check << "" << 0;
+        QTest::newRow("000, Start") << "000" << false << "000" << false << check << "" << 0;
+        QTest::newRow("000, Enter") << "000" << false << "000" << true << check << "" << 0;
+        QTest::newRow("999, Start") << "999" << false << "999" << false << ""
+                                    << "" << 999;
+        QTest::newRow("999, Enter") << "999" << false << "999" << true << ""
+                                    << "" << 999;
+        QTest::newRow("007 pasted") << "007" << true << "007" << false << ""
+                                    << "" << 7;
+        QTest::newRow("1234 typed") << "1234" << false << "123" << false << ""
+                                    << "" << 123;
+        QTest::newRow("1234 pasted") << "1234" << true << "123" << true << ""
+                                     << "" << 123;
+        QTest::newRow("empty, Start") << "" << false << "" << false << check << "" << 0;
+        QTest::newRow("empty, Enter") << "" << false << "" << true << ""
+                                      << "'' is not a valid integer value." << 0;
+    }
+    void countBox()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(QString, inBox);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        QFETCH(int, questions);
+        WindowTestKit kit;
+        chooseCustom();
+        enter(Form3->Edit1, input, paste);
+        QCOMPARE(Form3->Edit1->text(), inBox);
+        if (byEnter) {
+            QTest::keyClick(Form3->Edit1, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        }
+        WindowTestKit::settle();
+        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
+
+        if (questions > 0) {
+            QCOMPARE(forms::quizState().QuestionTarget, double(questions));
+            playsOn(1, questions);
+            return;
+        }
+        // Refused: the start window stands as it was, and a preset still
+        // starts a quiz.
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QVERIFY(Form3->isEnabled() && Form3->RadioButton5->isChecked());
+        QCOMPARE(Form3->Edit1->text(), inBox);
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        playsOn(1, 10);
+    }
+
+    // The answer box takes four characters of any kind. Anything but the
+    // reading in capitals or in small letters is a mistake, blanks included;
+    // an empty box judges nothing.
+    void answerBox_data()
+    {
+        QTest::addColumn<QString>("input"); // "{}" stands for the reading
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("inBox");
+        QTest::addColumn<QString>("verdict");
+
+        QTest::newRow("the reading") << "{}" << false << "{}"
+                                     << "Correct";
+        QTest::newRow("blanks") << "  " << false << "  "
+                                << "Mistake";
+        QTest::newRow("a blank first") << " {}" << false << " {}"
+                                       << "Mistake";
+        QTest::newRow("a fifth character") << "shixx" << false << "shix"
+                                           << "Mistake";
+        QTest::newRow("six pasted") << "abcdef" << true << "abcd"
+                                    << "Mistake";
+        QTest::newRow("katakana") << "カ" << false << "カ"
+                                  << "Mistake";
+        QTest::newRow("Cyrillic look-alike") << "КА" << false << "КА"
+                                             << "Mistake";
+        QTest::newRow("full-width") << "ＫＡ" << true << "ＫＡ"
+                                    << "Mistake";
+        QTest::newRow("emoji") << "😀" << false << "😀"
+                               << "Mistake";
+        QTest::newRow("emoji at the limit") << "abc😀" << false << "abc"
+                                            << "Mistake";
+        QTest::newRow("emoji at the limit pasted") << "abc😀" << true << ""
+                                                   << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
+    }
+    void answerBox()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(QString, inBox);
+        QFETCH(QString, verdict);
+        WindowTestKit kit;
+        WindowTestKit::startPreset(Form3->RadioButton1);
+        input.replace("{}", WindowTestKit::reading());
+        inBox.replace("{}", WindowTestKit::reading());
+
+        enter(Form1->Edit1, input, paste);
+        QCOMPARE(Form1->Edit1->text(), inBox);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QCOMPARE(Form1->Label1->text(), verdict);
+        if (verdict.isEmpty()) {
+            // Nothing judged: no echo, no count, Next still off.
+            QVERIFY(Form1->Label4->text().isEmpty());
+            QCOMPARE(forms::quizState().AskedCount, 0.0);
+            QVERIFY(!Form1->Button2->isEnabled());
+            playsOn(1, 10);
+            return;
+        }
+        QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
+        QCOMPARE(Form1->Label5->text(), QString("1/10"));
+        QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
+        QTest::keyClick(Form1->Button2, Qt::Key_Return);
+        WindowTestKit::settle();
+        playsOn(2, 10);
+        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBadInput)
+#include "tst_badinput.moc"
