@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Starts the program under Xvfb, walks it through every window from the
+# keyboard and mouse, and saves a screenshot of each in docs/screenshots/.
+# Usage: scripts/screenshots.sh [PROGRAM]   (default: build/app/sorvel-katakana)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="${1:-$root/build/app/sorvel-katakana}"
+out="$root/docs/screenshots"
+mkdir -p "$out"
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+done
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -u 3 display_number
+export DISPLAY=":$display_number"
+"$program" >/dev/null 2>&1 &
+program_pid=$!
+trap 'kill $program_pid $xvfb_pid 2>/dev/null || true' EXIT
+
+title="SORVEL-K v1.1"
+# The id of the visible window with the given title and width (each window
+# of the program has a width of its own).
+window() {
+    local name="$1" width="$2" id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null); do
+            if [ "$(xdotool getwindowgeometry "$id" | awk -Fx '/Geometry/ {print $1}' | awk '{print $2}')" = "$width" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    echo "no visible '$name' window $width wide" >&2
+    return 1
+}
+shot() { sleep 0.4; import -window "$1" "$out/$2.png"; echo "saved docs/screenshots/$2.png"; }
+keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
+
+start=$(window "$title" 523)
+shot "$start" start
+
+keys Tab space Tab                              # Easy, then the name box
+xdotool type --delay 60 "Aiko"
+keys shift+Tab shift+Tab Return                 # back to Start
+quiz=$(window "$title" 528)
+xdotool type --delay 60 "ka"
+keys Return
+shot "$quiz" quiz
+keys Return
+for answer in a shi tsu ne mo ri n e wo; do
+    xdotool type --delay 40 "$answer"
+    keys Return Return
+done
+results=$(window "$title" 520)
+shot "$results" results
+keys Return                                     # Close, back to start
+window "$title" 523 >/dev/null
+
+keys alt Right Down Return                      # Help > About
+about=$(window "About..." 224)
+shot "$about" about
+eval "$(xdotool getwindowgeometry --shell "$about")"
+xdotool mousemove $((X + 140)) $((Y + 182)) click 1   # "Click here to close."
+sleep 0.3
+
+keys alt Right Down Down Return                 # Help > Help!
+help=$(window "$title" 849)
+shot "$help" help
+keys Return                                     # Close
+sleep 0.3
