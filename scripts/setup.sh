@@ -11,7 +11,7 @@ packages=(
     # the picture generator finds its font files through fontconfig
     libfontconfig-dev
     # fonts the windows use, and the ones the artwork generator draws with
-    fonts-dejavu-core fonts-liberation2 fonts-klee
+    fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-klee
     fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
     # tests: a real X display, a player at the keyboard, a desktop session bus
     xvfb xauth xdotool x11-utils dbus dbus-x11
