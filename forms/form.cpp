@@ -5,6 +5,7 @@
 #include "fonts.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -103,6 +104,40 @@ QLabel *Form::addPicture(const QString &name, QPoint at, QSize size)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(QRect(at, size));
     return picture;
+}
+
+QLineEdit *Form::addEdit(const QString &name, QRect geometry, int maxLength)
+{
+    auto *edit = new QLineEdit(client_);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPushButton *Form::addButton(const QString &name, const QString &caption, QRect geometry)
+{
+    auto *button = new QPushButton(caption, client_);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // Outside a dialog a Qt button ignores Enter unless it is an auto-default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+Form::MainMenu Form::addMainMenu()
+{
+    MainMenu menu{};
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    menu.newItem = file->addAction(QStringLiteral("New"));
+    QFont bold = menu.newItem->font();
+    bold.setBold(true);
+    menu.newItem->setFont(bold);
+    menu.exitItem = file->addAction(QStringLiteral("Exit"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    menu.aboutItem = help->addAction(QStringLiteral("About"));
+    menu.helpItem = help->addAction(QStringLiteral("Help!"));
+    return menu;
 }
 
 QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor colour)

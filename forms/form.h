@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 
 namespace forms {
 
@@ -51,6 +52,17 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
     QLabel *addPicture(const QString &name, QPoint at, QSize size);
+    QLineEdit *addEdit(const QString &name, QRect geometry, int maxLength);
+    // A push button that Enter presses too while it has the focus.
+    QPushButton *addButton(const QString &name, const QString &caption, QRect geometry);
+
+    // The start and quiz windows' menu bar: File with New (its bold default
+    // item) and Exit, Help with About and Help!. No item has a shortcut.
+    struct MainMenu
+    {
+        QAction *newItem, *exitItem, *aboutItem, *helpItem;
+    };
+    MainMenu addMainMenu();
     QLabel *addLabel(const QString &text, QPoint at, const QFont &font, QColor colour);
 
 private:

@@ -14,10 +14,7 @@ TForm5::TForm5()
     setObjectName(QStringLiteral("Form5"));
     Image1 = addPicture(QStringLiteral("help"), {0, 0}, {849, 605});
     Image1->setAccessibleName(QStringLiteral("Chart of the katakana with their readings"));
-    Button1 = new QPushButton(QStringLiteral("Close"), client());
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(752, 568, 75, 25);
-    Button1->setAutoDefault(true);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {752, 568, 75, 25});
     Button1->setFocus();
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
 }

@@ -46,36 +46,22 @@ TForm1::TForm1(quiz::RandomSource &random)
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setAccessibleName(QStringLiteral("Katakana character to read"));
 
-    Edit1 = new QLineEdit(c);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(304, 96, 97, 21);
-    Edit1->setMaxLength(4);
+    Edit1 = addEdit(QStringLiteral("Edit1"), {304, 96, 97, 21}, 4);
     forms::keepCharactersWhole(Edit1);
     Edit1->setAccessibleName(QStringLiteral("Your answer"));
     Edit1->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("Check"), c);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(296, 136, 75, 25);
-    Button1->setAutoDefault(true);
-
-    Button2 = new QPushButton(QStringLiteral("Next"), c);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(424, 136, 75, 25);
-    Button2->setAutoDefault(true);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Check"), {296, 136, 75, 25});
+    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Next"), {424, 136, 75, 25});
 
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button2);
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    New1 = file->addAction(QStringLiteral("New"));
-    QFont bold = New1->font();
-    bold.setBold(true);
-    New1->setFont(bold);
-    Exit1 = file->addAction(QStringLiteral("Exit"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    About1 = help->addAction(QStringLiteral("About"));
-    Help2 = help->addAction(QStringLiteral("Help!"));
+    const MainMenu menu = addMainMenu();
+    New1 = menu.newItem;
+    Exit1 = menu.exitItem;
+    About1 = menu.aboutItem;
+    Help2 = menu.helpItem;
 
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     forms::bindHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

@@ -41,10 +41,7 @@ TForm4::TForm4()
     Label8->setObjectName(QStringLiteral("Label8"));
     Label10->setObjectName(QStringLiteral("Label10"));
 
-    Button1 = new QPushButton(QStringLiteral("Close"), client());
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(211, 168, 49, 17);
-    Button1->setAutoDefault(true);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {211, 168, 49, 17});
     Button1->setFocus();
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 }

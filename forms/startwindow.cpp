@@ -59,10 +59,7 @@ TForm3::TForm3()
     Label6 = addLabel(QStringLiteral("Extreme (66)"), {144, 184}, labelFont, Navy);
     Label7 = addLabel(QStringLiteral("Custom"), {144, 208}, labelFont, Navy);
 
-    Edit2 = new QLineEdit(c);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(280, 88, 121, 21);
-    Edit2->setMaxLength(17);
+    Edit2 = addEdit(QStringLiteral("Edit2"), {280, 88, 121, 21}, 17);
     forms::keepCharactersWhole(Edit2);
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
@@ -86,18 +83,12 @@ TForm3::TForm3()
     moneyGreen.setColor(QPalette::Window, MoneyGreen);
     RadioButton4->setPalette(moneyGreen);
 
-    Edit1 = new QLineEdit(c);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(220, 206, 37, 21);
-    Edit1->setMaxLength(3);
+    Edit1 = addEdit(QStringLiteral("Edit1"), {220, 206, 37, 21}, 3);
     Edit1->setEnabled(false);
     Edit1->setAccessibleName(QStringLiteral("Number of questions"));
     Edit1->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("Start"), c);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(336, 200, 75, 25);
-    Button1->setAutoDefault(true);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Start"), {336, 200, 75, 25});
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, RadioButton1);
@@ -108,16 +99,12 @@ TForm3::TForm3()
     setTabOrder(RadioButton5, Edit2);
     Button1->setFocus();
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    New1 = file->addAction(QStringLiteral("New"));
-    QFont bold = New1->font();
-    bold.setBold(true);
-    New1->setFont(bold);
-    New1->setEnabled(false);
-    Exit1 = file->addAction(QStringLiteral("Exit"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    About1 = help->addAction(QStringLiteral("About"));
-    Help2 = help->addAction(QStringLiteral("Help!"));
+    const MainMenu menu = addMainMenu();
+    New1 = menu.newItem;
+    New1->setEnabled(false); // the start window has no quiz to start over
+    Exit1 = menu.exitItem;
+    About1 = menu.aboutItem;
+    Help2 = menu.helpItem;
 
     // A radio button gains the focus before it is selected, so the focus
     // handlers above run first; but a window that is not active gets no focus
