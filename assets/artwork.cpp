@@ -3,15 +3,58 @@
 #include "glyphs.h"
 
 #include <QGuiApplication>
+#include <future>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace assets {
 
 namespace {
 
-QPixmap loadPixmap(const QString &path, const QString &name, qreal ratio)
+std::mutex &prefetchLock()
 {
-    QPixmap pixmap(path);
+    static std::mutex lock;
+    return lock;
+}
+
+// The pictures a PicturePrefetch decodes, by resource path, each taken once.
+struct Prefetched
+{
+    std::map<QString, std::shared_future<QImage>> pictures;
+    std::future<void> thread;
+};
+Prefetched *prefetched = nullptr;
+
+// The decoded picture at path if a prefetch holds it, else a null image.
+QImage takePrefetched(const QString &path)
+{
+    std::shared_future<QImage> picture;
+    {
+        const std::lock_guard<std::mutex> hold(prefetchLock());
+        if (!prefetched) {
+            return {};
+        }
+        const auto found = prefetched->pictures.find(path);
+        if (found == prefetched->pictures.end()) {
+            return {};
+        }
+        picture = found->second;
+        prefetched->pictures.erase(found);
+    }
+    return picture.get();
+}
+
+QString iconPath(int size)
+{
+    return QStringLiteral(":/icons/sorvel-katakana-%1.png").arg(size);
+}
+
+// The picture at path, from decoded when that holds it.
+QPixmap loadPixmap(const QString &path, const QString &name, qreal ratio, QImage decoded = {})
+{
+    QPixmap pixmap = decoded.isNull() ? QPixmap(path) : QPixmap::fromImage(std::move(decoded));
     if (pixmap.isNull()) {
         throw std::runtime_error("Resource " + name.toStdString() + " not found");
     }
@@ -33,8 +76,14 @@ QPixmap windowPicture(const QString &name, qreal devicePixelRatio)
     if (name.contains(QLatin1Char('@'))) {
         throw std::runtime_error("Resource " + name.toStdString() + " not found");
     }
+    // A prefetch holds the pictures at ratio 1; taken either way, so that one
+    // not wanted is not kept.
+    QImage decoded = takePrefetched(QStringLiteral(":/artwork/") + name + QStringLiteral(".png"));
+    if (wantsDouble(devicePixelRatio)) {
+        decoded = QImage();
+    }
     return loadPixmap(QStringLiteral(":/artwork/") + name + suffix, name,
-                      wantsDouble(devicePixelRatio) ? 2 : 1);
+                      wantsDouble(devicePixelRatio) ? 2 : 1, std::move(decoded));
 }
 
 QPixmap windowPicture(const QString &name)
@@ -63,9 +112,62 @@ QIcon appIcon()
 {
     QIcon icon;
     for (const int size : appIconSizes()) {
-        icon.addFile(QStringLiteral(":/icons/sorvel-katakana-%1.png").arg(size), QSize(size, size));
+        QImage decoded = takePrefetched(iconPath(size));
+        if (decoded.isNull()) {
+            icon.addFile(iconPath(size), QSize(size, size));
+        } else {
+            icon.addPixmap(QPixmap::fromImage(std::move(decoded)));
+        }
     }
     return icon;
+}
+
+struct PicturePrefetch::State : Prefetched
+{
+};
+
+PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(new State)
+{
+    QStringList paths;
+    for (const int size : appIconSizes()) {
+        paths << iconPath(size);
+    }
+    for (const char *name : {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {
+        paths << QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name));
+    }
+    std::vector<std::pair<QString, std::promise<QImage>>> work;
+    for (const QString &path : paths) {
+        work.emplace_back(path, std::promise<QImage>());
+        state_->pictures[path] = work.back().second.get_future().share();
+    }
+    state_->thread = std::async(std::launch::async,
+                                [first = std::move(first), work = std::move(work)]() mutable {
+                                    try {
+                                        if (first) {
+                                            first();
+                                        }
+                                    } catch (...) {
+                                        // Work done ahead of time only saves time; without it the
+                                        // program does the same later.
+                                    }
+                                    for (auto &[path, picture] : work) {
+                                        picture.set_value(QImage(path));
+                                    }
+                                });
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    prefetched = state_;
+}
+
+PicturePrefetch::~PicturePrefetch()
+{
+    {
+        const std::lock_guard<std::mutex> hold(prefetchLock());
+        if (prefetched == state_) {
+            prefetched = nullptr;
+        }
+    }
+    state_->thread.wait();
+    delete state_;
 }
 
 } // namespace assets

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 namespace assets {
 
@@ -27,5 +28,25 @@ QIcon appIcon();
 
 // The sizes appIcon() holds, smallest first.
 QList<int> appIconSizes();
+
+// While one of these lives, a thread of its own first runs the work it is
+// given, then decodes the icon's pictures and every window picture at a
+// device pixel ratio of 1, in the order start-up asks for them. appIcon() and
+// windowPicture() take each decoded picture from it once, instead of decoding
+// it again, so the decoding overlaps the rest of start-up. It may be made
+// before the application object: it reads only the embedded pictures. One at
+// a time; its end waits for the thread.
+class PicturePrefetch
+{
+public:
+    explicit PicturePrefetch(std::function<void()> first = {});
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch &) = delete;
+    PicturePrefetch &operator=(const PicturePrefetch &) = delete;
+
+private:
+    struct State;
+    State *state_;
+};
 
 } // namespace assets

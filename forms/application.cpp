@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "artwork.h"
+#include "fonts.h"
 #include "program.h"
 #include "random.h"
 
@@ -28,6 +29,10 @@ void preferX11UnderWayland()
 int runProgram(int argc, char **argv)
 {
     preferX11UnderWayland();
+    // The fonts' configuration and the pictures are read on a second thread
+    // while Qt connects to the display and the windows are made; each
+    // window's picture is there before the window needs it.
+    const assets::PicturePrefetch prefetch(loadFontConfiguration);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace forms {
 
 QFont formFont(Face face, int pixelSize, bool bold)
@@ -19,6 +21,11 @@ QFont formFont(Face face, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+void loadFontConfiguration()
+{
+    FcInit();
 }
 
 } // namespace forms
