@@ -8,7 +8,8 @@ packages=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     # the window tests deliver close requests as the window system does
     qt6-base-private-dev
-    # the picture generator finds its font files through fontconfig
+    # the picture generator finds its font files through fontconfig, and the
+    # program reads the font configuration ahead while it starts
     libfontconfig-dev
     # fonts the windows use, and the ones the artwork generator draws with
     fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-klee
@@ -20,6 +21,8 @@ packages=(
     python3-pyatspi at-spi2-core
     # benchmarks and screenshots
     libbenchmark-dev imagemagick time
+    # the start-up benchmark watches the X server for the first window
+    libxcb1-dev pkg-config
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
 )

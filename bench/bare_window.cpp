@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <QMainWindow>
+
+// An empty main window: what any Qt Widgets program pays to show itself.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.show();
+    return QApplication::exec();
+}
