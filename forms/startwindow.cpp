@@ -32,6 +32,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A click anywhere on a radio button gives it the focus, and with the focus
+// its length's count; Qt's own button is chosen only by a click on its
+// circle or caption, and these have no caption. This one is chosen by a
+// click anywhere on it, so the focus and the choice go together.
+class RadioButton final : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 bool isEnterKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress) {
@@ -71,7 +84,7 @@ TForm3::TForm3()
     int top = 112;
     int number = 1;
     for (const auto &[radio, label] : radios) {
-        *radio = new QRadioButton(c);
+        *radio = new RadioButton(c);
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());

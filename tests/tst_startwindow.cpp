@@ -225,6 +225,30 @@ private slots:
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(forms::quizState().QuestionTarget, questions);
     }
+    // A radio button takes the focus, and with it its length's count, from a
+    // click anywhere on it; the same click must choose it, or the window
+    // shows one length while the quiz gets another.
+    void clickBesideTheCircle_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<double>("questions");
+        QTest::newRow("Medium") << 2 << 25.0;
+        QTest::newRow("Extreme") << 4 << 66.0;
+    }
+    void clickBesideTheCircle()
+    {
+        QFETCH(int, button);
+        QFETCH(double, questions);
+        WindowTestKit kit;
+        QTest::mouseClick(Form3->RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
+        auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->width() - 2, 8));
+        QVERIFY(radio->isChecked());
+        QVERIFY(!Form3->RadioButton3->isChecked());
+        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        WindowTestKit::settle(Form1);
+        QCOMPARE(forms::quizState().QuestionTarget, questions);
+    }
 };
 
 QTEST_MAIN(TestStartWindow)
