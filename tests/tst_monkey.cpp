@@ -145,6 +145,18 @@ public:
                 return "progress line reads " + progress + ", counts say " + expected;
             }
         }
+        // A length chosen on the start window holds its count.
+        const QList<QPair<QRadioButton *, double>> presets = {{Form3->RadioButton1, 10.0},
+                                                              {Form3->RadioButton2, 25.0},
+                                                              {Form3->RadioButton3, 45.0},
+                                                              {Form3->RadioButton4, 66.0}};
+        for (const auto &[radio, count] : presets) {
+            if (Form3->isVisible() && radio->isChecked() && s.QuestionTarget != count) {
+                return QString("%1 chosen, but a quiz would have %2 questions")
+                    .arg(radio->accessibleName())
+                    .arg(s.QuestionTarget);
+            }
+        }
         // Whether or not the quiz window is up, and whatever its own enabled
         // state, its two buttons take turns.
         if (Form1->Button1->isEnabledTo(Form1) == Form1->Button2->isEnabledTo(Form1)) {
