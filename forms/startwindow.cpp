@@ -77,10 +77,10 @@ TForm3::TForm3()
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
     const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},
-                                                           {&RadioButton2, Label4},
-                                                           {&RadioButton3, Label5},
-                                                           {&RadioButton4, Label6},
-                                                           {&RadioButton5, Label7}};
+                                                            {&RadioButton2, Label4},
+                                                            {&RadioButton3, Label5},
+                                                            {&RadioButton4, Label6},
+                                                            {&RadioButton5, Label7}};
     int top = 112;
     int number = 1;
     for (const auto &[radio, label] : radios) {
@@ -125,15 +125,27 @@ TForm3::TForm3()
     // button all the same. Selecting one runs its handler too, so a chosen
     // length always holds its count.
     const QList<QPair<QRadioButton *, void (TForm3::*)()>> enters = {
-        {RadioButton1, &TForm3::RadioButton1Enter}, {RadioButton2, &TForm3::RadioButton2Enter},
-        {RadioButton3, &TForm3::RadioButton3Enter}, {RadioButton4, &TForm3::RadioButton4Enter},
+        {RadioButton1, &TForm3::RadioButton1Enter},
+        {RadioButton2, &TForm3::RadioButton2Enter},
+        {RadioButton3, &TForm3::RadioButton3Enter},
+        {RadioButton4, &TForm3::RadioButton4Enter},
         {RadioButton5, &TForm3::RadioButton5Enter}};
     for (const auto &[radio, enter] : enters) {
-        connect(radio, &QRadioButton::toggled, this, [this, enter = enter](bool selected) {
-            if (selected) {
-                forms::guarded([&] { (this->*enter)(); });
-            }
-        });
+        connect(radio, &QRadioButton::toggled, this,
+                [this, radio = radio, enter = enter](bool selected) {
+                    if (!selected) {
+                        return;
+                    }
+                    // Tab into the group lands on the chosen button, as Qt
+                    // arranges only when a button gains the focus.
+                    for (QRadioButton *other :
+                         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5}) {
+                        other->setFocusPolicy(
+                            Qt::FocusPolicy(other == radio ? other->focusPolicy() | Qt::TabFocus
+                                                           : other->focusPolicy() & ~Qt::TabFocus));
+                    }
+                    forms::guarded([&] { (this->*enter)(); });
+                });
     }
 
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -152,7 +164,10 @@ QSize TForm3::screenRoom() const
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }
 
-void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
+void TForm3::FormCreate()
+{
+    EditNumbersOnly(Edit1);
+}
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)
 {
@@ -181,16 +196,30 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void TForm3::presetEnter(double questions)
+void TForm3::presetEnter(QRadioButton *radio, double questions)
 {
+    // Whichever way the button came by the focus, it is the chosen length.
+    radio->setChecked(true);
     forms::quizState().QuestionTarget = questions;
     Edit1->setEnabled(false);
 }
 
-void TForm3::RadioButton1Enter() { presetEnter(10.0); }
-void TForm3::RadioButton2Enter() { presetEnter(25.0); }
-void TForm3::RadioButton3Enter() { presetEnter(45.0); }
-void TForm3::RadioButton4Enter() { presetEnter(66.0); }
+void TForm3::RadioButton1Enter()
+{
+    presetEnter(RadioButton1, 10.0);
+}
+void TForm3::RadioButton2Enter()
+{
+    presetEnter(RadioButton2, 25.0);
+}
+void TForm3::RadioButton3Enter()
+{
+    presetEnter(RadioButton3, 45.0);
+}
+void TForm3::RadioButton4Enter()
+{
+    presetEnter(RadioButton4, 66.0);
+}
 
 void TForm3::RadioButton5Enter()
 {
@@ -228,8 +257,8 @@ void TForm3::startQuiz(bool enableQuiz)
 void TForm3::Button1Click()
 {
     try {
-        if (RadioButton1->isChecked() || RadioButton2->isChecked() ||
-            RadioButton3->isChecked() || RadioButton4->isChecked()) {
+        if (RadioButton1->isChecked() || RadioButton2->isChecked() || RadioButton3->isChecked() ||
+            RadioButton4->isChecked()) {
             startQuiz(false);
         }
         if (RadioButton5->isChecked()) {
@@ -260,7 +289,10 @@ void TForm3::Edit1KeyDown()
     startQuiz(true);
 }
 
-void TForm3::Exit1Click() { forms::close(this); }
+void TForm3::Exit1Click()
+{
+    forms::close(this);
+}
 
 void TForm3::About1Click()
 {

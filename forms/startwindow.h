@@ -47,7 +47,7 @@ protected:
 private:
     void FormCreate();
     static void EditNumbersOnly(QLineEdit *edit);
-    void presetEnter(double questions);
+    void presetEnter(QRadioButton *radio, double questions);
     void startQuiz(bool enableQuiz);
     // The count box as a whole number of questions; throws when it holds none.
     int customCount() const;

@@ -55,12 +55,18 @@ private slots:
         QTest::addColumn<QString>("inBox");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<double>("questions");
-        QTest::newRow("empty") << "" << "" << false << 45.0;
-        QTest::newRow("zero") << "0" << "0" << false << 45.0;
-        QTest::newRow("000") << "000" << "000" << false << 45.0;
-        QTest::newRow("007") << "007" << "007" << true << 7.0;
-        QTest::newRow("letters refused") << "a1b2" << "12" << true << 12.0;
-        QTest::newRow("fourth digit refused") << "9999" << "999" << true << 999.0;
+        QTest::newRow("empty") << ""
+                               << "" << false << 45.0;
+        QTest::newRow("zero") << "0"
+                              << "0" << false << 45.0;
+        QTest::newRow("000") << "000"
+                             << "000" << false << 45.0;
+        QTest::newRow("007") << "007"
+                             << "007" << true << 7.0;
+        QTest::newRow("letters refused") << "a1b2"
+                                         << "12" << true << 12.0;
+        QTest::newRow("fourth digit refused") << "9999"
+                                              << "999" << true << 999.0;
     }
     void customCount()
     {
@@ -96,12 +102,16 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("error");
-        QTest::newRow("count") << "15" << int(Qt::NoModifier) << "" << "";
-        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << "" << "";
-        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << "" << "";
+        QTest::newRow("count") << "15" << int(Qt::NoModifier) << ""
+                               << "";
+        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << ""
+                                      << "";
+        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << ""
+                                     << "";
         QTest::newRow("empty") << "" << int(Qt::NoModifier) << ""
                                << "'' is not a valid integer value.";
-        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection." << "";
+        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection."
+                              << "";
     }
     void enterInCountBox()
     {
@@ -115,8 +125,7 @@ private slots:
         forms::disable(Form1); // the count box's Enter enables the quiz window
         QTest::keyClick(Form3->Edit1, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         const bool starts = message.isEmpty() && error.isEmpty();
-        QCOMPARE(WindowTestKit::visibleWindows(),
-                 QStringList{starts ? "Form1" : "Form3"});
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{starts ? "Form1" : "Form3"});
         QCOMPARE(Form1->isEnabled(), starts);
         QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList{} : QStringList{error});
@@ -248,6 +257,52 @@ private slots:
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         WindowTestKit::settle(Form1);
         QCOMPARE(forms::quizState().QuestionTarget, questions);
+    }
+    // However a radio button comes by the focus, and with it its length's
+    // count, it is the chosen one: the window never shows one length while
+    // the quiz would get another.
+    void focusWithoutClick_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pressed, released off it") << "press";
+        QTest::newRow("Tab after a choice in an inactive window") << "tab";
+    }
+    void focusWithoutClick()
+    {
+        QFETCH(QString, how);
+        WindowTestKit kit;
+        QTest::mouseClick(Form3->RadioButton2, Qt::LeftButton, {}, QPoint(6, 8));
+        if (how == "press") {
+            QTest::mouseClick(Form3->RadioButton4, Qt::LeftButton, {}, QPoint(6, 8));
+            QTest::mousePress(Form3->RadioButton2, Qt::LeftButton, {}, QPoint(6, 8));
+            QTest::mouseRelease(Form3->RadioButton2, Qt::LeftButton, {}, QPoint(-60, 8));
+            QCOMPARE(QApplication::focusWidget(), Form3->RadioButton2);
+        } else {
+            // Medium had the focus; Hard is chosen while the window is not
+            // active, then Start takes the focus and Tab goes into the group.
+            QWindowSystemInterface::handleWindowActivated<
+                QWindowSystemInterface::SynchronousDelivery>(nullptr);
+            QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {},
+                              Form3->RadioButton3->mapTo(Form3, QPoint(6, 8)));
+            Form3->Button1->setFocus();
+            Form3->activateWindow();
+            WindowTestKit::settle(Form3);
+            QTest::keyClick(Form3->Button1, Qt::Key_Tab);
+            QVERIFY(Form3->RadioButton3->isChecked());
+        }
+        const QList<QPair<QRadioButton *, double>> presets = {{Form3->RadioButton1, 10.0},
+                                                              {Form3->RadioButton2, 25.0},
+                                                              {Form3->RadioButton3, 45.0},
+                                                              {Form3->RadioButton4, 66.0}};
+        int chosen = 0;
+        for (const auto &[radio, count] : presets) {
+            if (radio->isChecked()) {
+                ++chosen;
+                QCOMPARE(forms::quizState().QuestionTarget, count);
+                QCOMPARE(QApplication::focusWidget(), radio);
+            }
+        }
+        QCOMPARE(chosen, 1);
     }
 };
 
