@@ -163,6 +163,27 @@ public:
             return QString("Check and Next both %1")
                 .arg(Form1->Button1->isEnabledTo(Form1) ? "enabled" : "disabled");
         }
+        // The answer box goes with Check; a verdict is on show exactly
+        // while Next waits to be pressed.
+        if (Form1->Edit1->isEnabledTo(Form1) != Form1->Button1->isEnabledTo(Form1)) {
+            return "the answer box and Check disagree";
+        }
+        if (Form1->Label1->text().isEmpty() == Form1->Button2->isEnabledTo(Form1)) {
+            return QString("verdict line '%1' with Next %2")
+                .arg(Form1->Label1->text(),
+                     Form1->Button2->isEnabledTo(Form1) ? "enabled" : "disabled");
+        }
+        // The results stand alone; with neither the about nor the help window
+        // up, no window waits disabled.
+        if (Form4->isVisible() && visibleWindows() != QStringList{"Form4"}) {
+            return "the results window shares the screen: " + visibleWindows().join(' ');
+        }
+        if (!Form2->isVisible() && !Form5->isVisible()) {
+            if (!Form3->isEnabled() || (!Form1->isEnabled() && !Form4->isVisible())) {
+                return "disabled with nothing open over it: " +
+                       WindowTestKit::disabledWindows().join(' ');
+            }
+        }
         if (!quiz::KanaTable::isRow(s.CurrentIndex) || Form1->Image1->pixmap().isNull()) {
             return QString("no question on the quiz window (row %1)").arg(s.CurrentIndex);
         }
@@ -180,6 +201,8 @@ public:
     }
 
     QString recentSteps() const { return recent_.join("\n  "); }
+
+    static QStringList visibleWindows() { return WindowTestKit::visibleWindows(); }
 
 private:
     struct Action
