@@ -77,10 +77,10 @@ TForm3::TForm3()
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
     const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},
-                                                            {&RadioButton2, Label4},
-                                                            {&RadioButton3, Label5},
-                                                            {&RadioButton4, Label6},
-                                                            {&RadioButton5, Label7}};
+                                                           {&RadioButton2, Label4},
+                                                           {&RadioButton3, Label5},
+                                                           {&RadioButton4, Label6},
+                                                           {&RadioButton5, Label7}};
     int top = 112;
     int number = 1;
     for (const auto &[radio, label] : radios) {
@@ -125,10 +125,8 @@ TForm3::TForm3()
     // button all the same. Selecting one runs its handler too, so a chosen
     // length always holds its count.
     const QList<QPair<QRadioButton *, void (TForm3::*)()>> enters = {
-        {RadioButton1, &TForm3::RadioButton1Enter},
-        {RadioButton2, &TForm3::RadioButton2Enter},
-        {RadioButton3, &TForm3::RadioButton3Enter},
-        {RadioButton4, &TForm3::RadioButton4Enter},
+        {RadioButton1, &TForm3::RadioButton1Enter}, {RadioButton2, &TForm3::RadioButton2Enter},
+        {RadioButton3, &TForm3::RadioButton3Enter}, {RadioButton4, &TForm3::RadioButton4Enter},
         {RadioButton5, &TForm3::RadioButton5Enter}};
     for (const auto &[radio, enter] : enters) {
         connect(radio, &QRadioButton::toggled, this,
@@ -164,10 +162,7 @@ QSize TForm3::screenRoom() const
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }
 
-void TForm3::FormCreate()
-{
-    EditNumbersOnly(Edit1);
-}
+void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)
 {
@@ -204,22 +199,10 @@ void TForm3::presetEnter(QRadioButton *radio, double questions)
     Edit1->setEnabled(false);
 }
 
-void TForm3::RadioButton1Enter()
-{
-    presetEnter(RadioButton1, 10.0);
-}
-void TForm3::RadioButton2Enter()
-{
-    presetEnter(RadioButton2, 25.0);
-}
-void TForm3::RadioButton3Enter()
-{
-    presetEnter(RadioButton3, 45.0);
-}
-void TForm3::RadioButton4Enter()
-{
-    presetEnter(RadioButton4, 66.0);
-}
+void TForm3::RadioButton1Enter() { presetEnter(RadioButton1, 10.0); }
+void TForm3::RadioButton2Enter() { presetEnter(RadioButton2, 25.0); }
+void TForm3::RadioButton3Enter() { presetEnter(RadioButton3, 45.0); }
+void TForm3::RadioButton4Enter() { presetEnter(RadioButton4, 66.0); }
 
 void TForm3::RadioButton5Enter()
 {
@@ -257,8 +240,8 @@ void TForm3::startQuiz(bool enableQuiz)
 void TForm3::Button1Click()
 {
     try {
-        if (RadioButton1->isChecked() || RadioButton2->isChecked() || RadioButton3->isChecked() ||
-            RadioButton4->isChecked()) {
+        if (RadioButton1->isChecked() || RadioButton2->isChecked() ||
+            RadioButton3->isChecked() || RadioButton4->isChecked()) {
             startQuiz(false);
         }
         if (RadioButton5->isChecked()) {
@@ -289,10 +272,7 @@ void TForm3::Edit1KeyDown()
     startQuiz(true);
 }
 
-void TForm3::Exit1Click()
-{
-    forms::close(this);
-}
+void TForm3::Exit1Click() { forms::close(this); }
 
 void TForm3::About1Click()
 {

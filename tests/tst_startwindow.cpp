@@ -55,18 +55,12 @@ private slots:
         QTest::addColumn<QString>("inBox");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<double>("questions");
-        QTest::newRow("empty") << ""
-                               << "" << false << 45.0;
-        QTest::newRow("zero") << "0"
-                              << "0" << false << 45.0;
-        QTest::newRow("000") << "000"
-                             << "000" << false << 45.0;
-        QTest::newRow("007") << "007"
-                             << "007" << true << 7.0;
-        QTest::newRow("letters refused") << "a1b2"
-                                         << "12" << true << 12.0;
-        QTest::newRow("fourth digit refused") << "9999"
-                                              << "999" << true << 999.0;
+        QTest::newRow("empty") << "" << "" << false << 45.0;
+        QTest::newRow("zero") << "0" << "0" << false << 45.0;
+        QTest::newRow("000") << "000" << "000" << false << 45.0;
+        QTest::newRow("007") << "007" << "007" << true << 7.0;
+        QTest::newRow("letters refused") << "a1b2" << "12" << true << 12.0;
+        QTest::newRow("fourth digit refused") << "9999" << "999" << true << 999.0;
     }
     void customCount()
     {
@@ -102,16 +96,12 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("error");
-        QTest::newRow("count") << "15" << int(Qt::NoModifier) << ""
-                               << "";
-        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << ""
-                                      << "";
-        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << ""
-                                     << "";
+        QTest::newRow("count") << "15" << int(Qt::NoModifier) << "" << "";
+        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << "" << "";
+        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << "" << "";
         QTest::newRow("empty") << "" << int(Qt::NoModifier) << ""
                                << "'' is not a valid integer value.";
-        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection."
-                              << "";
+        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection." << "";
     }
     void enterInCountBox()
     {
@@ -125,7 +115,8 @@ private slots:
         forms::disable(Form1); // the count box's Enter enables the quiz window
         QTest::keyClick(Form3->Edit1, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
         const bool starts = message.isEmpty() && error.isEmpty();
-        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{starts ? "Form1" : "Form3"});
+        QCOMPARE(WindowTestKit::visibleWindows(),
+                 QStringList{starts ? "Form1" : "Form3"});
         QCOMPARE(Form1->isEnabled(), starts);
         QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList{} : QStringList{error});
@@ -258,6 +249,7 @@ private slots:
         WindowTestKit::settle(Form1);
         QCOMPARE(forms::quizState().QuestionTarget, questions);
     }
+
     // However a radio button comes by the focus, and with it its length's
     // count, it is the chosen one: the window never shows one length while
     // the quiz would get another.
