@@ -124,11 +124,7 @@ TForm3::TForm3()
     // events, and a click there (no window manager activates it) selects the
     // button all the same. Selecting one runs its handler too, so a chosen
     // length always holds its count.
-    const QList<QPair<QRadioButton *, void (TForm3::*)()>> enters = {
-        {RadioButton1, &TForm3::RadioButton1Enter}, {RadioButton2, &TForm3::RadioButton2Enter},
-        {RadioButton3, &TForm3::RadioButton3Enter}, {RadioButton4, &TForm3::RadioButton4Enter},
-        {RadioButton5, &TForm3::RadioButton5Enter}};
-    for (const auto &[radio, enter] : enters) {
+    for (const auto &[radio, enter] : radioHandlers()) {
         connect(radio, &QRadioButton::toggled, this,
                 [this, radio = radio, enter = enter](bool selected) {
                     if (!selected) {
@@ -162,6 +158,15 @@ QSize TForm3::screenRoom() const
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }
 
+QList<QPair<QRadioButton *, void (TForm3::*)()>> TForm3::radioHandlers() const
+{
+    return {{RadioButton1, &TForm3::RadioButton1Enter},
+            {RadioButton2, &TForm3::RadioButton2Enter},
+            {RadioButton3, &TForm3::RadioButton3Enter},
+            {RadioButton4, &TForm3::RadioButton4Enter},
+            {RadioButton5, &TForm3::RadioButton5Enter}};
+}
+
 void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)
@@ -174,16 +179,10 @@ void TForm3::EditNumbersOnly(QLineEdit *edit)
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == RadioButton1) {
-            forms::guarded([this] { RadioButton1Enter(); });
-        } else if (watched == RadioButton2) {
-            forms::guarded([this] { RadioButton2Enter(); });
-        } else if (watched == RadioButton3) {
-            forms::guarded([this] { RadioButton3Enter(); });
-        } else if (watched == RadioButton4) {
-            forms::guarded([this] { RadioButton4Enter(); });
-        } else if (watched == RadioButton5) {
-            forms::guarded([this] { RadioButton5Enter(); });
+        for (const auto &[radio, enter] : radioHandlers()) {
+            if (watched == radio) {
+                forms::guarded([this, enter = enter] { (this->*enter)(); });
+            }
         }
     } else if (watched == Edit1 && isEnterKey(event)) {
         forms::guarded([this] { Edit1KeyDown(); });

@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Each length's radio button with the handler it runs on gaining the focus.
+    QList<QPair<QRadioButton *, void (TForm3::*)()>> radioHandlers() const;
     void FormCreate();
     static void EditNumbersOnly(QLineEdit *edit);
     void presetEnter(QRadioButton *radio, double questions);
