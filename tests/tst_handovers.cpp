@@ -5,21 +5,6 @@
 
 namespace {
 
-forms::Form *byName(const QString &name)
-{
-    return qobject_cast<forms::Form *>(
-        QApplication::topLevelWidgets().isEmpty()
-            ? nullptr
-            : [&]() -> QWidget * {
-                  for (QWidget *w : QApplication::topLevelWidgets()) {
-                      if (w->objectName() == name) {
-                          return w;
-                      }
-                  }
-                  return nullptr;
-              }());
-}
-
 // Plays a quiz of the given length to its last verdict, leaving Next to end it.
 void playToLastVerdict(const QString &count, int right)
 {
@@ -213,8 +198,8 @@ private slots:
         QCOMPARE(off, disabled);
         if (!placed.isEmpty()) {
             const QStringList p = placed.split(' ');
-            const QPoint expected = byName(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
-            QCOMPARE(byName(p[0])->pos(), expected);
+            const QPoint expected = WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
+            QCOMPARE(WindowTestKit::window(p[0])->pos(), expected);
         }
         QVERIFY2(kit.boxes.errors.isEmpty(), qPrintable(kit.boxes.errors.join('\n')));
     }

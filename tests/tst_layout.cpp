@@ -113,12 +113,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QSize, picture);
         WindowTestKit kit;
-        forms::Form *form = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == window) {
-                form = qobject_cast<forms::Form *>(w);
-            }
-        }
+        forms::Form *form = WindowTestKit::window(window);
         QVERIFY(form);
         const auto *background = form->client()->findChildren<QLabel *>().first();
         QCOMPARE(background->pixmap().deviceIndependentSize().toSize(), picture);

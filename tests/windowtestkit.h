@@ -87,12 +87,23 @@ public:
     }
 
     // The windows on screen, by object name, e.g. {"Form1"}.
+    static QList<forms::Form *> programWindows() { return {Form3, Form1, Form2, Form4, Form5}; }
+
+    // One of the five windows by object name ("Form1" …), or nullptr.
+    static forms::Form *window(const QString &name)
+    {
+        for (forms::Form *w : programWindows()) {
+            if (w->objectName() == name) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
     static QStringList visibleWindows()
     {
         QStringList names;
-        for (QWidget *w : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form1),
-                           static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form4),
-                           static_cast<QWidget *>(Form5)}) {
+        for (forms::Form *w : programWindows()) {
             if (w->isVisible()) {
                 names << w->objectName();
             }
@@ -102,9 +113,7 @@ public:
     static QStringList disabledWindows()
     {
         QStringList names;
-        for (QWidget *w : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form1),
-                           static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form4),
-                           static_cast<QWidget *>(Form5)}) {
+        for (forms::Form *w : programWindows()) {
             if (!w->isEnabled()) {
                 names << w->objectName();
             }
