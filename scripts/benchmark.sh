@@ -66,8 +66,8 @@ if [ "${1:-}" = "--write" ]; then
 fi
 runs=${1:-15}
 
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build" -DSORVEL_BENCHMARKS=ON >/dev/null
+"$root/scripts/setup.sh" run build bench
+"$root/scripts/build.sh" "$build" -DSORVEL_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""

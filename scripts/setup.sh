@@ -1,34 +1,80 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian package that building, running and
-# testing Sorvel-Katakana needs. Quick when nothing is missing.
+# Installs, with apt-get, the Debian packages that one kind of work on
+# Sorvel-Katakana needs, and only those that are missing: quick when nothing
+# is. Name the groups wanted; with none, every group is installed.
+#
+#   run       what the built program loads: Qt's X11 plugin, its fonts
+#   build     a compiler, CMake, Qt Widgets, fontconfig's headers
+#   test      what the tests use: Qt's private headers, X servers and window
+#             managers, a player at the keyboard, the desktop-file checkers,
+#             and the fonts the picture generator draws with
+#   bench     the benchmarks and the screenshots
+#   package   the .deb: dpkg-shlibdeps and lintian
+#   format    the formatting check (clang-format 14)
+#
+# Usage: bash scripts/setup.sh [GROUP...]
 set -euo pipefail
 
-packages=(
-    # build
+run=(
+    libqt6widgets6 qt6-qpa-plugins
+    fonts-dejavu-core fonts-liberation fonts-liberation2
+)
+build=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the program reads the font configuration ahead while it starts
+    libfontconfig-dev
+)
+test=(
     # the window tests deliver close requests as the window system does
     qt6-base-private-dev
-    # the picture generator finds its font files through fontconfig, and the
-    # program reads the font configuration ahead while it starts
-    libfontconfig-dev
-    # fonts the windows use, and the ones the artwork generator draws with
-    fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-klee
-    fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
-    # tests: a real X display, a player at the keyboard, a desktop session bus
+    # the picture generator, built for its test and for the picture check,
+    # draws with these
+    fonts-klee fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
+    fonts-dejavu-core fonts-liberation2
+    # a real X display, a player at the keyboard, a desktop session bus
     xvfb xauth xdotool x11-utils dbus dbus-x11
-    # the end-to-end player reads the windows as a screen reader does (and
-    # grabs the screen with imagemagick's import)
-    python3-pyatspi at-spi2-core
-    # benchmarks and screenshots
-    libbenchmark-dev imagemagick time
-    # the start-up benchmark watches the X server for the first window
-    libxcb1-dev pkg-config
+    # the end-to-end player reads the windows as a screen reader does, and
+    # grabs the screen with imagemagick's import
+    python3-pyatspi at-spi2-core imagemagick
+    # the same play under real window managers, which it talks to over X11
+    openbox metacity python3-xlib
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
 )
+bench=(
+    libbenchmark-dev time imagemagick
+    # the start-up benchmark watches the X server for the first window, in a
+    # D-Bus session of its own
+    libxcb1-dev pkg-config xvfb dbus
+    # the screenshots are taken by a player at the keyboard
+    xdotool
+)
+package=(dpkg-dev lintian file)
+format=(clang-format-14)
+
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+    groups=(run build test bench package format)
+fi
+
+wanted=()
+for group in "${groups[@]}"; do
+    case "$group" in
+        run) wanted+=("${run[@]}") ;;
+        build) wanted+=("${build[@]}") ;;
+        test) wanted+=("${test[@]}") ;;
+        bench) wanted+=("${bench[@]}") ;;
+        package) wanted+=("${package[@]}") ;;
+        format) wanted+=("${format[@]}") ;;
+        *)
+            echo "setup.sh: no group '$group' (run, build, test, bench, package, format)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
         missing+=("$p")
     fi
@@ -38,10 +84,17 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=(env)
+elif command -v sudo >/dev/null; then
+    # sudo drops DEBIAN_FRONTEND from the environment; env passes it on.
+    as_root=(sudo env)
+else
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Neither root nor sudo is available here. Ask an administrator to run:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

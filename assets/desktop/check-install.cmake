@@ -10,7 +10,9 @@ endif()
 set(expected
     bin/sorvel-katakana
     share/applications/${APP_ID}.desktop
-    share/metainfo/${APP_ID}.metainfo.xml)
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/man/man1/sorvel-katakana.1.gz
+    share/doc/sorvel-katakana/copyright)
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package as a distribution would: a Release build without
+# the tests, with Debian's hardening flags, made into a .deb by CPack and
+# checked by lintian. Prints the package's path as its last line.
+# Usage: bash scripts/package.sh [BUILD_FOLDER]   (default: build-deb)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-deb}"
+
+"$root/scripts/setup.sh" build package >&2
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+cmake --build "$build" --parallel "$(nproc)" >&2
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB) >&2
+deb=$(ls "$build"/*.deb)
+
+echo "--- dpkg-deb --info $(basename "$deb")" >&2
+dpkg-deb --info "$deb" >&2
+echo "--- lintian $(basename "$deb")" >&2
+# Errors fail the build; warnings and notes are printed for a reader.
+lintian --fail-on error --display-info "$deb" >&2
+echo "$deb"
