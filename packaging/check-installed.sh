@@ -76,9 +76,10 @@ echo "the installed program shows its start window '$title'"
 # so a machine with nothing but those installed can run it.
 sleep 1
 # apt-get installs Recommends too, unless told not to: they count, one level.
-recommends=$(dpkg-deb --field "$deb" Recommends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+mapfile -t recommends < <(dpkg-deb --field "$deb" Recommends | tr -d ' ' | tr ',' '\n' |
+    sed 's/(.*//' | grep .)
 closure=$(apt-cache depends --recurse --installed --no-recommends --no-suggests \
-    --no-conflicts --no-breaks --no-replaces --no-enhances "$package" $recommends |
+    --no-conflicts --no-breaks --no-replaces --no-enhances "$package" "${recommends[@]}" |
     awk '/^[a-z0-9]/ { sub(/:.*/, ""); print }' | sort -u)
 missing=()
 for file in $(awk '$6 ~ /^\/usr\// { print $6 }' "/proc/$program_pid/maps" | sort -u); do
