@@ -29,23 +29,24 @@ void enter(QWidget *box, const QString &text, bool paste)
     }
 }
 
-void chooseCustom()
+[[nodiscard]] bool chooseCustom()
 {
     QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+    HELPER_COMPARE(QApplication::focusWidget(), Form3->Edit1);
+    return true;
 }
 
 // One question answered right, then Next: the quiz window still plays.
-void playsOn(int asked, double target)
+[[nodiscard]] bool playsOn(int asked, double target)
 {
-    QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-    QVERIFY(Form1->Edit1->isEnabled() && Form1->Button1->isEnabled());
+    HELPER_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+    HELPER_VERIFY(Form1->Edit1->isEnabled() && Form1->Button1->isEnabled());
     QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
     QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-    QCOMPARE(Form1->Label1->text(), QString("Correct"));
-    QCOMPARE(Form1->Label5->text(), QString("%1/%2").arg(asked).arg(target));
+    HELPER_COMPARE(Form1->Label1->text(), QString("Correct"));
+    HELPER_COMPARE(Form1->Label5->text(), QString("%1/%2").arg(asked).arg(target));
     QTest::keyClick(Form1->Button2, Qt::Key_Return);
-    WindowTestKit::settle();
+    return WindowTestKit::settle();
 }
 
 // Every half of a surrogate pair has its other half next to it.
@@ -104,16 +105,16 @@ private slots:
         QCOMPARE(Form3->Edit2->text(), inBox);
         QVERIFY(wholeCharacters(Form3->Edit2->text()));
 
-        chooseCustom();
+        QVERIFY(chooseCustom());
         QTest::keyClicks(Form3->Edit1, "1");
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        WindowTestKit::settle(Form1);
+        QVERIFY(WindowTestKit::settle(Form1));
         QCOMPARE(forms::quizState().PlayerName, inBox.toStdString());
-        playsOn(1, 1);
-        WindowTestKit::settle(Form4);
+        QVERIFY(playsOn(1, 1));
+        QVERIFY(WindowTestKit::settle(Form4));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         QCOMPARE(Form4->Label1->text(), inBox);
-        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+        QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
     }
 
     // The count box takes up to three digits and refuses anything else
@@ -165,7 +166,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(int, questions);
         WindowTestKit kit;
-        chooseCustom();
+        QVERIFY(chooseCustom());
         enter(Form3->Edit1, input, paste);
         QCOMPARE(Form3->Edit1->text(), inBox);
         if (byEnter) {
@@ -173,13 +174,13 @@ private slots:
         } else {
             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         }
-        WindowTestKit::settle();
-        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QVERIFY(WindowTestKit::settle());
+        QCOMPARE(kit.services.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(kit.services.errors, error.isEmpty() ? QStringList() : QStringList{error});
 
         if (questions > 0) {
             QCOMPARE(forms::quizState().QuestionTarget, double(questions));
-            playsOn(1, questions);
+            QVERIFY(playsOn(1, questions));
             return;
         }
         // Refused: the start window stands as it was, and a preset still
@@ -187,8 +188,8 @@ private slots:
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
         QVERIFY(Form3->isEnabled() && Form3->RadioButton5->isChecked());
         QCOMPARE(Form3->Edit1->text(), inBox);
-        WindowTestKit::startPreset(Form3->RadioButton1);
-        playsOn(1, 10);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+        QVERIFY(playsOn(1, 10));
     }
 
     // The answer box takes four characters of any kind. Anything but the
@@ -233,7 +234,7 @@ private slots:
         QFETCH(QString, inBox);
         QFETCH(QString, verdict);
         WindowTestKit kit;
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         input.replace("{}", WindowTestKit::reading());
         inBox.replace("{}", WindowTestKit::reading());
 
@@ -246,16 +247,16 @@ private slots:
             QVERIFY(Form1->Label4->text().isEmpty());
             QCOMPARE(forms::quizState().AskedCount, 0.0);
             QVERIFY(!Form1->Button2->isEnabled());
-            playsOn(1, 10);
+            QVERIFY(playsOn(1, 10));
             return;
         }
         QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
-        WindowTestKit::settle();
-        playsOn(2, 10);
-        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+        QVERIFY(WindowTestKit::settle());
+        QVERIFY(playsOn(2, 10));
+        QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
     }
 };
 

@@ -6,12 +6,12 @@
 namespace {
 
 // Plays a quiz of the given length to its last verdict, leaving Next to end it.
-void playToLastVerdict(const QString &count, int right)
+[[nodiscard]] bool playToLastVerdict(const QString &count, int right)
 {
     QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
     QTest::keyClicks(Form3->Edit1, count);
     QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-    WindowTestKit::settle(Form1);
+    HELPER_VERIFY(WindowTestKit::settle(Form1));
     const int questions = count.toInt();
     for (int q = 1; q <= questions; ++q) {
         QTest::keyClicks(Form1->Edit1, q <= right ? WindowTestKit::reading() : "x");
@@ -20,12 +20,13 @@ void playToLastVerdict(const QString &count, int right)
             QTest::keyClick(Form1->Button2, Qt::Key_Return);
         }
     }
+    return true;
 }
 
-void endQuiz()
+[[nodiscard]] bool endQuiz()
 {
     QTest::keyClick(Form1->Button2, Qt::Key_Return);
-    WindowTestKit::settle(Form4);
+    return WindowTestKit::settle(Form4);
 }
 
 } // namespace
@@ -34,85 +35,126 @@ class TestHandovers : public QObject
 {
     Q_OBJECT
 
-    using Step = std::function<void(WindowTestKit &)>;
+    // One step of a row; false when something on the way failed.
+    using Step = std::function<bool(WindowTestKit &)>;
 
     // Where each row of the table starts from.
     const std::map<QString, Step> situations = {
-        {"Start", [](WindowTestKit &) {}},
-        {"Quiz", [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton1); }},
-        {"Quiz, last verdict", [](WindowTestKit &) { playToLastVerdict("3", 2); }},
-        {"Results",
+        {"Start", [](WindowTestKit &) { return true; }},
+        {"Quiz", [](WindowTestKit &) { return WindowTestKit::startPreset(Form3->RadioButton1); }},
+        {"Quiz, last verdict", [](WindowTestKit &) { return playToLastVerdict("3", 2); }},
+        {"Results", [](WindowTestKit &) { return playToLastVerdict("3", 2) && endQuiz(); }},
+        {"Start + about",
          [](WindowTestKit &) {
-             playToLastVerdict("3", 2);
-             endQuiz();
+             Form3->About1->trigger();
+             return true;
          }},
-        {"Start + about", [](WindowTestKit &) { Form3->About1->trigger(); }},
-        {"Start + help", [](WindowTestKit &) { Form3->Help2->trigger(); }},
+        {"Start + help",
+         [](WindowTestKit &) {
+             Form3->Help2->trigger();
+             return true;
+         }},
         {"Quiz + about",
          [](WindowTestKit &) {
-             WindowTestKit::startPreset(Form3->RadioButton1);
+             HELPER_VERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->About1->trigger();
+             return true;
          }},
         {"Quiz + help",
          [](WindowTestKit &) {
-             WindowTestKit::startPreset(Form3->RadioButton1);
+             HELPER_VERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->Help2->trigger();
+             return true;
          }},
     };
 
     // What the player does.
     const std::map<QString, Step> events = {
         {"Start, preset",
-         [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton2); }},
+         [](WindowTestKit &) { return WindowTestKit::startPreset(Form3->RadioButton2); }},
         {"Start, custom",
          [](WindowTestKit &) {
              QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
              QTest::keyClicks(Form3->Edit1, "12");
              QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+             return true;
          }},
         {"Enter in count box",
          [](WindowTestKit &) {
              QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
              QTest::keyClicks(Form3->Edit1, "12");
              QTest::keyClick(Form3->Edit1, Qt::Key_Return);
+             return true;
          }},
-        {"start About", [](WindowTestKit &) { Form3->About1->trigger(); }},
-        {"start Help!", [](WindowTestKit &) { Form3->Help2->trigger(); }},
-        {"quiz About", [](WindowTestKit &) { Form1->About1->trigger(); }},
-        {"quiz Help!", [](WindowTestKit &) { Form1->Help2->trigger(); }},
+        {"start About", [](WindowTestKit &) {
+             Form3->About1->trigger();
+             return true;
+         }},
+        {"start Help!", [](WindowTestKit &) {
+             Form3->Help2->trigger();
+             return true;
+         }},
+        {"quiz About", [](WindowTestKit &) {
+             Form1->About1->trigger();
+             return true;
+         }},
+        {"quiz Help!", [](WindowTestKit &) {
+             Form1->Help2->trigger();
+             return true;
+         }},
         {"quiz New, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              Form1->New1->trigger();
+             return true;
          }},
         {"quiz close box, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              WindowTestKit::systemClose(Form1);
+             return true;
          }},
-        {"Next at the end", [](WindowTestKit &) { endQuiz(); }},
+        {"Next at the end", [](WindowTestKit &) { return endQuiz(); }},
         {"results Close",
-         [](WindowTestKit &) { QTest::keyClick(Form4->Button1, Qt::Key_Space); }},
+         [](WindowTestKit &) {
+             QTest::keyClick(Form4->Button1, Qt::Key_Space);
+             return true;
+         }},
         {"results system close, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              WindowTestKit::systemClose(Form4);
+             return true;
          }},
         {"results system close, No",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {false};
+             kit.services.answers = {false};
              WindowTestKit::systemClose(Form4);
+             return true;
          }},
         {"about banner click",
-         [](WindowTestKit &) { QTest::mouseClick(Form2->Image1, Qt::LeftButton); }},
+         [](WindowTestKit &) {
+             QTest::mouseClick(Form2->Image1, Qt::LeftButton);
+             return true;
+         }},
         {"about frame click",
          [](WindowTestKit &) {
              QTest::mouseClick(Form2->Image2, Qt::LeftButton, {}, QPoint(5, 190));
+             return true;
          }},
         {"about close label click",
-         [](WindowTestKit &) { QTest::mouseClick(Form2->Label6, Qt::LeftButton); }},
-        {"help Close", [](WindowTestKit &) { QTest::keyClick(Form5->Button1, Qt::Key_Return); }},
-        {"help close box", [](WindowTestKit &) { WindowTestKit::systemClose(Form5); }},
+         [](WindowTestKit &) {
+             QTest::mouseClick(Form2->Label6, Qt::LeftButton);
+             return true;
+         }},
+        {"help Close", [](WindowTestKit &) {
+             QTest::keyClick(Form5->Button1, Qt::Key_Return);
+             return true;
+         }},
+        {"help close box", [](WindowTestKit &) {
+             WindowTestKit::systemClose(Form5);
+             return true;
+         }},
     };
 
 private slots:
@@ -181,12 +223,12 @@ private slots:
         QFETCH(QStringList, disabled);
         QFETCH(QString, placed);
         WindowTestKit kit;
-        situations.at(situation)(kit);
+        QVERIFY(situations.at(situation)(kit));
         if (situation == "Results") {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         }
-        events.at(event)(kit);
-        WindowTestKit::settle();
+        QVERIFY(events.at(event)(kit));
+        QVERIFY(WindowTestKit::settle());
 
         QStringList shown = WindowTestKit::visibleWindows();
         QStringList off = WindowTestKit::disabledWindows();
@@ -201,7 +243,7 @@ private slots:
             const QPoint expected = WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
             QCOMPARE(WindowTestKit::window(p[0])->pos(), expected);
         }
-        QVERIFY2(kit.boxes.errors.isEmpty(), qPrintable(kit.boxes.errors.join('\n')));
+        QVERIFY2(kit.services.errors.isEmpty(), qPrintable(kit.services.errors.join('\n')));
     }
 
     // The score through the real results window, and the counts it leaves.
@@ -220,8 +262,8 @@ private slots:
         QFETCH(int, right);
         QFETCH(QString, percent);
         WindowTestKit kit;
-        playToLastVerdict(questions, right);
-        endQuiz();
+        QVERIFY(playToLastVerdict(questions, right));
+        QVERIFY(endQuiz());
         QCOMPARE(Form4->Label4->text(), questions);
         QCOMPARE(Form4->Label7->text(), QString::number(right));
         QCOMPARE(Form4->Label8->text(), QString::number(questions.toInt() - right));
@@ -251,12 +293,12 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, error);
         WindowTestKit kit;
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         forms::quizState().QuestionTarget = 0;
         QTest::keyClicks(Form1->Edit1, answer == "right" ? WindowTestKit::reading() : answer);
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        WindowTestKit::settle(Form4);
-        QCOMPARE(kit.boxes.errors, QStringList{error});
+        QVERIFY(WindowTestKit::settle(Form4));
+        QCOMPARE(kit.services.errors, QStringList{error});
         QCOMPARE(Form4->Label4->text(), QString("0"));
         QVERIFY(Form4->Label10->text().isEmpty());
         QVERIFY(Form4->isVisible());
@@ -271,7 +313,7 @@ private slots:
         QCOMPARE(Form2->Label1->text(), TForm2::homePage().host());
         QCOMPARE(Form2->Label1->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(Form2->Label1, Qt::LeftButton);
-        QCOMPARE(kit.openedUrls, QList<QUrl>{TForm2::homePage()});
+        QCOMPARE(kit.services.openedUrls, QList<QUrl>{TForm2::homePage()});
         QVERIFY(Form2->isVisible());
         QVERIFY(!Form3->isEnabled());
         // The four text lines take clicks and do nothing.
@@ -279,7 +321,7 @@ private slots:
             QTest::mouseClick(line, Qt::LeftButton);
         }
         QVERIFY(Form2->isVisible());
-        QCOMPARE(kit.openedUrls.size(), 1);
+        QCOMPARE(kit.services.openedUrls.size(), 1);
     }
 
     // The help window is never moved by the program: it opens where the
@@ -294,7 +336,7 @@ private slots:
         QCOMPARE(Form5->frameGeometry().bottom(), screen.bottom());
         Form5->move(300, 100);
         QTest::keyClick(Form5->Button1, Qt::Key_Return);
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         Form1->Help2->trigger();
         QCOMPARE(Form5->pos(), QPoint(300, 100));
     }
@@ -308,7 +350,7 @@ private slots:
         QTest::keyClick(Form5->Button1, Qt::Key_Return);
         QCOMPARE(Form3->focusWidget(), Form3->Button1);
 
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         Form1->About1->trigger();
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
         QCOMPARE(Form1->focusWidget(), Form1->Edit1);
@@ -324,7 +366,7 @@ private slots:
         forms::hide(Form3);
         forms::show(Form3);
         QVERIFY(screen.contains(Form3->frameGeometry()));
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         QVERIFY(screen.contains(Form1->frameGeometry()));
     }
 };

@@ -19,7 +19,7 @@ private slots:
         // chosen does nothing at all.
         QTest::keyClick(Form3->Button1, Qt::Key_Return);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
-        QVERIFY(kit.boxes.messages.isEmpty());
+        QVERIFY(kit.services.messages.isEmpty());
     }
 
     void presets_data()
@@ -39,7 +39,7 @@ private slots:
         const QPoint startAt = Form3->pos();
         QTest::keyClicks(Form3->Edit2, "Aiko");
         auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
-        WindowTestKit::startPreset(radio);
+        QVERIFY(WindowTestKit::startPreset(radio));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(Form1->pos(), startAt);
         QCOMPARE(forms::quizState().QuestionTarget, questions);
@@ -80,12 +80,12 @@ private slots:
         QCOMPARE(forms::quizState().QuestionTarget, questions);
         if (starts) {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-            QVERIFY(kit.boxes.messages.isEmpty());
+            QVERIFY(kit.services.messages.isEmpty());
         } else {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
-            QCOMPARE(kit.boxes.messages, QStringList{"Check your selection."});
+            QCOMPARE(kit.services.messages, QStringList{"Check your selection."});
         }
-        QVERIFY(kit.boxes.errors.isEmpty());
+        QVERIFY(kit.services.errors.isEmpty());
     }
 
     // Enter in the count box starts at once (with the quiz window enabled);
@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(WindowTestKit::visibleWindows(),
                  QStringList{starts ? "Form1" : "Form3"});
         QCOMPARE(Form1->isEnabled(), starts);
-        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(kit.services.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(kit.services.errors, error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(forms::quizState().QuestionTarget, starts ? typed.toDouble() : 0.0);
     }
 
@@ -164,14 +164,14 @@ private slots:
         QFETCH(bool, viaMenu);
         QFETCH(bool, yes);
         WindowTestKit kit;
-        kit.boxes.answers = {yes};
+        kit.services.answers = {yes};
         if (viaMenu) {
             Form3->Exit1->trigger();
         } else {
             WindowTestKit::systemClose(Form3);
         }
-        QCOMPARE(kit.boxes.questions, QStringList{"Are you really want to quit?"});
-        QCOMPARE(kit.terminations, yes ? 1 : 0);
+        QCOMPARE(kit.services.questions, QStringList{"Are you really want to quit?"});
+        QCOMPARE(kit.services.terminations, yes ? 1 : 0);
         if (!yes) {
             QVERIFY(Form3->isVisible());
         }
@@ -185,7 +185,7 @@ private slots:
         Form3->About1->trigger();
         QVERIFY(!Form3->isEnabled());
         WindowTestKit::systemClose(Form3);
-        QVERIFY(kit.boxes.questions.isEmpty());
+        QVERIFY(kit.services.questions.isEmpty());
         QVERIFY(Form3->isVisible());
     }
 
@@ -206,7 +206,7 @@ private slots:
         QFETCH(double, questions);
         WindowTestKit kit;
         Form3->About1->trigger();
-        WindowTestKit::settle(Form2);
+        QVERIFY(WindowTestKit::settle(Form2));
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
             nullptr);
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(radio->isChecked());
         QVERIFY(!Form3->RadioButton3->isChecked());
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        WindowTestKit::settle(Form1);
+        QVERIFY(WindowTestKit::settle(Form1));
         QCOMPARE(forms::quizState().QuestionTarget, questions);
     }
 
@@ -278,7 +278,7 @@ private slots:
                               Form3->RadioButton3->mapTo(Form3, QPoint(6, 8)));
             Form3->Button1->setFocus();
             Form3->activateWindow();
-            WindowTestKit::settle(Form3);
+            QVERIFY(WindowTestKit::settle(Form3));
             QTest::keyClick(Form3->Button1, Qt::Key_Tab);
             QVERIFY(Form3->RadioButton3->isChecked());
         }
