@@ -1,6 +1,7 @@
 #include "windowtestkit.h"
 
 #include <QClipboard>
+#include <stdexcept>
 
 // What a player can type or paste into the three boxes. Every case ends in
 // one clear outcome (the box takes it, the box refuses it silently, or a
@@ -118,65 +119,76 @@ private slots:
     }
 
     // The count box takes up to three digits and refuses anything else
-    // silently; Start and Enter refuse a count of no questions with a
-    // message, and Enter reports an empty box through the error box.
+    // silently. Custom takes its count when the quiz starts, by Start or by
+    // Enter (with any modifier) in the box; only Enter enables the quiz
+    // window. Both refuse a count of no questions with a message, Enter
+    // reports an empty box through the error box, and a refusal leaves the
+    // count as it was.
     void countBox_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("inBox");
-        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("press"); // Start, Enter, Shift+Enter or Ctrl+Enter
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("questions"); // 0: no quiz starts
 
         const QString check = "Check your selection.";
-        QTest::newRow("letters pasted") << "abc" << true << "" << false << check << "" << 0;
+        const QString noInteger = "'' is not a valid integer value.";
+        QTest::newRow("letters pasted") << "abc" << true << "" << "Start" << check << "" << 0;
         QTest::newRow("digits and a letter pasted")
-            << "12a" << true << "" << false << check << "" << 0;
-        QTest::newRow("minus pasted") << "-5" << true << "" << true << ""
-                                      << "'' is not a valid integer value." << 0;
-        QTest::newRow("letters typed") << "ten" << false << "" << false << check << "" << 0;
-        QTest::newRow("full-width digits") << "１２" << false << "" << false << check << "" << 0;
-        QTest::newRow("0, Start") << "0" << false << "0" << false << check << "" << 0;
-        QTest::newRow("0, Enter") << "0" << false << "0" << true << check << "" << 0;
-        QTest::newRow("000, Start") << "000" << false << "000" << false << check << "" << 0;
-        QTest::newRow("000, Enter") << "000" << false << "000" << true << check << "" << 0;
-        QTest::newRow("999, Start") << "999" << false << "999" << false << ""
-                                    << "" << 999;
-        QTest::newRow("999, Enter") << "999" << false << "999" << true << ""
-                                    << "" << 999;
-        QTest::newRow("007 pasted") << "007" << true << "007" << false << ""
-                                    << "" << 7;
-        QTest::newRow("1234 typed") << "1234" << false << "123" << false << ""
-                                    << "" << 123;
-        QTest::newRow("1234 pasted") << "1234" << true << "123" << true << ""
-                                     << "" << 123;
-        QTest::newRow("empty, Start") << "" << false << "" << false << check << "" << 0;
-        QTest::newRow("empty, Enter") << "" << false << "" << true << ""
-                                      << "'' is not a valid integer value." << 0;
+            << "12a" << true << "" << "Start" << check << "" << 0;
+        QTest::newRow("minus pasted") << "-5" << true << "" << "Enter" << "" << noInteger << 0;
+        QTest::newRow("letters typed") << "ten" << false << "" << "Start" << check << "" << 0;
+        QTest::newRow("letters among digits typed")
+            << "a1b2" << false << "12" << "Start" << "" << "" << 12;
+        QTest::newRow("full-width digits") << "１２" << false << "" << "Start" << check << "" << 0;
+        QTest::newRow("0, Start") << "0" << false << "0" << "Start" << check << "" << 0;
+        QTest::newRow("0, Enter") << "0" << false << "0" << "Enter" << check << "" << 0;
+        QTest::newRow("000, Start") << "000" << false << "000" << "Start" << check << "" << 0;
+        QTest::newRow("000, Enter") << "000" << false << "000" << "Enter" << check << "" << 0;
+        QTest::newRow("999, Start") << "999" << false << "999" << "Start" << "" << "" << 999;
+        QTest::newRow("999, Enter") << "999" << false << "999" << "Enter" << "" << "" << 999;
+        QTest::newRow("15, Shift+Enter") << "15" << false << "15" << "Shift+Enter" << ""
+                                         << "" << 15;
+        QTest::newRow("15, Ctrl+Enter") << "15" << false << "15" << "Ctrl+Enter" << ""
+                                        << "" << 15;
+        QTest::newRow("007 pasted") << "007" << true << "007" << "Start" << "" << "" << 7;
+        QTest::newRow("1234 typed") << "1234" << false << "123" << "Start" << "" << "" << 123;
+        QTest::newRow("1234 pasted") << "1234" << true << "123" << "Enter" << "" << "" << 123;
+        QTest::newRow("empty, Start") << "" << false << "" << "Start" << check << "" << 0;
+        QTest::newRow("empty, Enter") << "" << false << "" << "Enter" << "" << noInteger << 0;
     }
     void countBox()
     {
         QFETCH(QString, input);
         QFETCH(bool, paste);
         QFETCH(QString, inBox);
-        QFETCH(bool, byEnter);
+        QFETCH(QString, press);
         QFETCH(QString, message);
         QFETCH(QString, error);
         QFETCH(int, questions);
         WindowTestKit kit;
+        // Hard first: a refused count leaves its 45 in place.
+        QTest::mouseClick(Form3->RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(chooseCustom());
         enter(Form3->Edit1, input, paste);
         QCOMPARE(Form3->Edit1->text(), inBox);
-        if (byEnter) {
-            QTest::keyClick(Form3->Edit1, Qt::Key_Return);
-        } else {
+        forms::disable(Form1); // to see whether the quiz window is enabled
+        if (press == "Start") {
             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        } else {
+            const Qt::KeyboardModifiers modifiers = press == "Shift+Enter" ? Qt::ShiftModifier
+                                                    : press == "Ctrl+Enter" ? Qt::ControlModifier
+                                                                            : Qt::NoModifier;
+            QTest::keyClick(Form3->Edit1, Qt::Key_Return, modifiers);
         }
         QVERIFY(WindowTestKit::settle());
         QCOMPARE(kit.services.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(kit.services.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(Form1->isEnabled(), questions > 0 && press != "Start");
+        forms::enable(Form1);
 
         if (questions > 0) {
             QCOMPARE(forms::quizState().QuestionTarget, double(questions));
@@ -185,6 +197,7 @@ private slots:
         }
         // Refused: the start window stands as it was, and a preset still
         // starts a quiz.
+        QCOMPARE(forms::quizState().QuestionTarget, 45.0);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
         QVERIFY(Form3->isEnabled() && Form3->RadioButton5->isChecked());
         QCOMPARE(Form3->Edit1->text(), inBox);
@@ -257,6 +270,42 @@ private slots:
         QVERIFY(WindowTestKit::settle());
         QVERIFY(playsOn(2, 10));
         QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
+    }
+    // A handler's failure reaches the error box with its message, and a
+    // full stop added where the last character sorts after "." (not after
+    // ".", "!", a comma or a blank). Exceptions of no standard type show
+    // "Unexpected error.".
+    void errorBox_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a letter") << true << "'' is not a valid integer value"
+                                  << "'' is not a valid integer value.";
+        QTest::newRow("a full stop") << true << "Strange error occured." << "Strange error occured.";
+        QTest::newRow("an exclamation mark") << true << "Stop!" << "Stop!";
+        QTest::newRow("a comma") << true << "one, two," << "one, two,";
+        QTest::newRow("a blank") << true << "gone " << "gone ";
+        QTest::newRow("a slash") << true << "and/" << "and/.";
+        QTest::newRow("a digit") << true << "row 67" << "row 67.";
+        QTest::newRow("Cyrillic") << true << "ошибка" << "ошибка.";
+        QTest::newRow("empty") << true << "" << "";
+        QTest::newRow("no standard type") << false << "" << "Unexpected error.";
+    }
+    void errorBox()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        WindowTestKit kit;
+        Form3->guarded([&] {
+            if (standard) {
+                throw std::runtime_error(failure.toStdString());
+            }
+            throw 42;
+        });
+        QCOMPARE(kit.services.errors, QStringList{shown});
+        QVERIFY(kit.services.messages.isEmpty());
     }
 };
 

@@ -1,7 +1,10 @@
 #include "windowtestkit.h"
 
+#include <QScopeGuard>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -368,6 +371,33 @@ private slots:
         QVERIFY(screen.contains(Form3->frameGeometry()));
         QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         QVERIFY(screen.contains(Form1->frameGeometry()));
+    }
+    // A window made where a destroyed one stood (the next test's, say) still
+    // runs its activation handler when it first becomes active.
+    void activationAfterAWindowIsDestroyed()
+    {
+        class Counting : public forms::Form
+        {
+        public:
+            explicit Counting(forms::Services &services)
+                : Form(services, "counting", Frame::Titled, {100, 60}, {40, 80}, quiz::clGray)
+            {
+            }
+            int activations = 0;
+
+        protected:
+            void FormActivate() override { ++activations; }
+        };
+        RecordingServices services;
+        // The same storage twice gives the second window the first one's address.
+        alignas(Counting) std::byte storage[sizeof(Counting)];
+        for (int made = 0; made < 2; ++made) {
+            auto *w = new (storage) Counting(services);
+            const auto destroy = qScopeGuard([w] { w->~Counting(); });
+            forms::show(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(w->activations, 1);
+        }
     }
 };
 

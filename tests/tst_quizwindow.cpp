@@ -160,6 +160,19 @@ private slots:
         QCOMPARE(forms::quizState().AskedCount, 1.0);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
     }
+    // On a screen at 200 per cent the glyph comes at twice the pixels, where
+    // and as large as at 100 per cent. (The window tests all run at both.)
+    void glyphAtTheScreensRatio()
+    {
+        WindowTestKit kit;
+        const qreal ratio = qEnvironmentVariable("SORVEL_TEST_DPR", "1").toDouble();
+        QCOMPARE(Form1->devicePixelRatioF(), ratio);
+        QVERIFY(startEasy());
+        const QPixmap glyph = Form1->Image1->pixmap();
+        QCOMPARE(glyph.devicePixelRatio(), ratio);
+        QCOMPARE(Form1->Image1->pos(), QPoint(52, 123));
+        QCOMPARE(glyph.deviceIndependentSize().toSize(), glyph.size() / ratio);
+    }
 };
 
 QTEST_MAIN(TestQuizWindow)
