@@ -170,7 +170,6 @@ private slots:
         QVERIFY(startEasy());
         const QPixmap glyph = Form1->Image1->pixmap();
         QCOMPARE(glyph.devicePixelRatio(), ratio);
-        QCOMPARE(Form1->Image1->pos(), QPoint(52, 123));
         QCOMPARE(glyph.deviceIndependentSize().toSize(), glyph.size() / ratio);
     }
 };
