@@ -6,7 +6,6 @@
 #include "quizwindow.h"
 #include "startwindow.h"
 
-
 using forms::ClickLabel;
 using forms::Face;
 using forms::formFont;
@@ -31,8 +30,8 @@ TForm2::TForm2(forms::Services &services)
     Label4 = addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text,
                       brown);
     Label5 = addLabel(QStringLiteral("write in our Hompepage :"), {7, 155}, text, brown);
-    Label6 = addLabel(QStringLiteral("Click here to close."), {127, 176}, text,
-                      quiz::Rgb{0, 128, 64});
+    Label6 =
+        addLabel(QStringLiteral("Click here to close."), {127, 176}, text, quiz::Rgb{0, 128, 64});
     Label1->setObjectName(QStringLiteral("Label1"));
     Label6->setObjectName(QStringLiteral("Label6"));
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -50,7 +49,10 @@ QUrl TForm2::homePage() { return QUrl(QStringLiteral(SORVEL_HOME_PAGE)); }
 void TForm2::Image1Click() { forms::close(Form2); }
 void TForm2::Image2Click() { forms::close(this); }
 void TForm2::Label6Click() { forms::close(this); }
-void TForm2::Label1Click() { services().openUrl(homePage()); }
+void TForm2::Label1Click()
+{
+    services().openUrl(homePage());
+}
 
 void TForm2::FormClose(CloseAction &)
 {

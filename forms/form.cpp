@@ -157,7 +157,10 @@ QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, quiz::
     return label;
 }
 
-QString versionCaption() { return QStringLiteral("SORVEL-K v" SORVEL_VERSION); }
+QString versionCaption()
+{
+    return QStringLiteral("SORVEL-K v" SORVEL_VERSION);
+}
 
 namespace {
 class WholeCharacters final : public QValidator
@@ -195,7 +198,10 @@ void setTextColour(QWidget *widget, quiz::Rgb colour)
     widget->setPalette(palette);
 }
 
-QColor toQColor(quiz::Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+QColor toQColor(quiz::Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {

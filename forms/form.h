@@ -31,10 +31,7 @@ public:
     // five windows.
     Services &services() const { return services_; }
     // Runs one of this window's handlers under the error guard.
-    void guarded(const std::function<void()> &handler) const
-    {
-        forms::guarded(services_, handler);
-    }
+    void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
 
     QPoint designedPosition() const { return designedPosition_; }
     bool hasBeenShown() const { return shown_; }

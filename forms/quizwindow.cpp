@@ -1,8 +1,8 @@
 #include "quizwindow.h"
 
 #include "aboutwindow.h"
-#include "fonts.h"
 #include "artwork.h"
+#include "fonts.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
@@ -173,4 +173,7 @@ void TForm1::setGlyphLeft(int left) { Image1->move(left, Image1->y()); }
 
 void TForm1::showStartWindow() { forms::show(Form3); }
 void TForm1::showResultsWindow() { forms::show(Form4); }
-void TForm1::showMessage(const std::string &text) { services().message(qs(text)); }
+void TForm1::showMessage(const std::string &text)
+{
+    services().message(qs(text));
+}

@@ -13,19 +13,20 @@ using forms::Face;
 using forms::formFont;
 
 namespace {
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
 TForm4::TForm4(forms::Services &services)
-    : Form(services, forms::versionCaption(), Frame::Borderless, QSize(520, 256),
-           QPoint(207, 803), quiz::clGreen)
+    : Form(services, forms::versionCaption(), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
+           quiz::clGreen)
 {
     setObjectName(QStringLiteral("Form4"));
     Image1 = addPicture(QStringLiteral("results"), {0, 0}, {512, 222});
-    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15),
-                      quiz::clBackground);
-    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13),
-                      quiz::clActiveCaption);
+    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15), quiz::clBackground);
+    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13), quiz::clActiveCaption);
     Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
     Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
     Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), quiz::clMenuHighlight);

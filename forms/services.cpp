@@ -36,7 +36,10 @@ void DesktopServices::openUrl(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
-void DesktopServices::terminate() { QCoreApplication::quit(); }
+void DesktopServices::terminate()
+{
+    QCoreApplication::quit();
+}
 
 QString errorText(const QString &message)
 {

@@ -118,8 +118,10 @@ TForm3::TForm3(forms::Services &services)
 
     auto *enters = new forms::RadioEnter(this);
     const QList<QPair<QRadioButton *, void (TForm3::*)()>> handlers = {
-        {RadioButton1, &TForm3::RadioButton1Enter}, {RadioButton2, &TForm3::RadioButton2Enter},
-        {RadioButton3, &TForm3::RadioButton3Enter}, {RadioButton4, &TForm3::RadioButton4Enter},
+        {RadioButton1, &TForm3::RadioButton1Enter},
+        {RadioButton2, &TForm3::RadioButton2Enter},
+        {RadioButton3, &TForm3::RadioButton3Enter},
+        {RadioButton4, &TForm3::RadioButton4Enter},
         {RadioButton5, &TForm3::RadioButton5Enter}};
     for (const auto &[radio, handler] : handlers) {
         enters->add(radio, [this, handler = handler] { guarded([&] { (this->*handler)(); }); });
@@ -215,7 +217,8 @@ void TForm3::Button1Click()
             const int count = customCount();
             forms::quizState().QuestionTarget = count;
             if (count > 1000) {
-                services().message(QStringLiteral("You have entered too large number of questions."));
+                services().message(
+                    QStringLiteral("You have entered too large number of questions."));
                 return;
             }
             startQuiz(false);

@@ -136,29 +136,62 @@ private slots:
 
         const QString check = "Check your selection.";
         const QString noInteger = "'' is not a valid integer value.";
-        QTest::newRow("letters pasted") << "abc" << true << "" << "Start" << check << "" << 0;
-        QTest::newRow("digits and a letter pasted")
-            << "12a" << true << "" << "Start" << check << "" << 0;
-        QTest::newRow("minus pasted") << "-5" << true << "" << "Enter" << "" << noInteger << 0;
-        QTest::newRow("letters typed") << "ten" << false << "" << "Start" << check << "" << 0;
-        QTest::newRow("letters among digits typed")
-            << "a1b2" << false << "12" << "Start" << "" << "" << 12;
-        QTest::newRow("full-width digits") << "１２" << false << "" << "Start" << check << "" << 0;
-        QTest::newRow("0, Start") << "0" << false << "0" << "Start" << check << "" << 0;
-        QTest::newRow("0, Enter") << "0" << false << "0" << "Enter" << check << "" << 0;
-        QTest::newRow("000, Start") << "000" << false << "000" << "Start" << check << "" << 0;
-        QTest::newRow("000, Enter") << "000" << false << "000" << "Enter" << check << "" << 0;
-        QTest::newRow("999, Start") << "999" << false << "999" << "Start" << "" << "" << 999;
-        QTest::newRow("999, Enter") << "999" << false << "999" << "Enter" << "" << "" << 999;
-        QTest::newRow("15, Shift+Enter") << "15" << false << "15" << "Shift+Enter" << ""
+        QTest::newRow("letters pasted") << "abc" << true << ""
+                                        << "Start" << check << "" << 0;
+        QTest::newRow("digits and a letter pasted") << "12a" << true << ""
+                                                    << "Start" << check << "" << 0;
+        QTest::newRow("minus pasted") << "-5" << true << ""
+                                      << "Enter"
+                                      << "" << noInteger << 0;
+        QTest::newRow("letters typed") << "ten" << false << ""
+                                       << "Start" << check << "" << 0;
+        QTest::newRow("letters among digits typed") << "a1b2" << false << "12"
+                                                    << "Start"
+                                                    << ""
+                                                    << "" << 12;
+        QTest::newRow("full-width digits") << "１２" << false << ""
+                                           << "Start" << check << "" << 0;
+        QTest::newRow("0, Start") << "0" << false << "0"
+                                  << "Start" << check << "" << 0;
+        QTest::newRow("0, Enter") << "0" << false << "0"
+                                  << "Enter" << check << "" << 0;
+        QTest::newRow("000, Start") << "000" << false << "000"
+                                    << "Start" << check << "" << 0;
+        QTest::newRow("000, Enter") << "000" << false << "000"
+                                    << "Enter" << check << "" << 0;
+        QTest::newRow("999, Start") << "999" << false << "999"
+                                    << "Start"
+                                    << ""
+                                    << "" << 999;
+        QTest::newRow("999, Enter") << "999" << false << "999"
+                                    << "Enter"
+                                    << ""
+                                    << "" << 999;
+        QTest::newRow("15, Shift+Enter") << "15" << false << "15"
+                                         << "Shift+Enter"
+                                         << ""
                                          << "" << 15;
-        QTest::newRow("15, Ctrl+Enter") << "15" << false << "15" << "Ctrl+Enter" << ""
+        QTest::newRow("15, Ctrl+Enter") << "15" << false << "15"
+                                        << "Ctrl+Enter"
+                                        << ""
                                         << "" << 15;
-        QTest::newRow("007 pasted") << "007" << true << "007" << "Start" << "" << "" << 7;
-        QTest::newRow("1234 typed") << "1234" << false << "123" << "Start" << "" << "" << 123;
-        QTest::newRow("1234 pasted") << "1234" << true << "123" << "Enter" << "" << "" << 123;
-        QTest::newRow("empty, Start") << "" << false << "" << "Start" << check << "" << 0;
-        QTest::newRow("empty, Enter") << "" << false << "" << "Enter" << "" << noInteger << 0;
+        QTest::newRow("007 pasted") << "007" << true << "007"
+                                    << "Start"
+                                    << ""
+                                    << "" << 7;
+        QTest::newRow("1234 typed") << "1234" << false << "123"
+                                    << "Start"
+                                    << ""
+                                    << "" << 123;
+        QTest::newRow("1234 pasted") << "1234" << true << "123"
+                                     << "Enter"
+                                     << ""
+                                     << "" << 123;
+        QTest::newRow("empty, Start") << "" << false << ""
+                                      << "Start" << check << "" << 0;
+        QTest::newRow("empty, Enter") << "" << false << ""
+                                      << "Enter"
+                                      << "" << noInteger << 0;
     }
     void countBox()
     {
@@ -179,7 +212,7 @@ private slots:
         if (press == "Start") {
             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         } else {
-            const Qt::KeyboardModifiers modifiers = press == "Shift+Enter" ? Qt::ShiftModifier
+            const Qt::KeyboardModifiers modifiers = press == "Shift+Enter"  ? Qt::ShiftModifier
                                                     : press == "Ctrl+Enter" ? Qt::ControlModifier
                                                                             : Qt::NoModifier;
             QTest::keyClick(Form3->Edit1, Qt::Key_Return, modifiers);
@@ -282,15 +315,24 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("a letter") << true << "'' is not a valid integer value"
                                   << "'' is not a valid integer value.";
-        QTest::newRow("a full stop") << true << "Strange error occured." << "Strange error occured.";
-        QTest::newRow("an exclamation mark") << true << "Stop!" << "Stop!";
-        QTest::newRow("a comma") << true << "one, two," << "one, two,";
-        QTest::newRow("a blank") << true << "gone " << "gone ";
-        QTest::newRow("a slash") << true << "and/" << "and/.";
-        QTest::newRow("a digit") << true << "row 67" << "row 67.";
-        QTest::newRow("Cyrillic") << true << "ошибка" << "ошибка.";
-        QTest::newRow("empty") << true << "" << "";
-        QTest::newRow("no standard type") << false << "" << "Unexpected error.";
+        QTest::newRow("a full stop") << true << "Strange error occured."
+                                     << "Strange error occured.";
+        QTest::newRow("an exclamation mark") << true << "Stop!"
+                                             << "Stop!";
+        QTest::newRow("a comma") << true << "one, two,"
+                                 << "one, two,";
+        QTest::newRow("a blank") << true << "gone "
+                                 << "gone ";
+        QTest::newRow("a slash") << true << "and/"
+                                 << "and/.";
+        QTest::newRow("a digit") << true << "row 67"
+                                 << "row 67.";
+        QTest::newRow("Cyrillic") << true << "ошибка"
+                                  << "ошибка.";
+        QTest::newRow("empty") << true << ""
+                               << "";
+        QTest::newRow("no standard type") << false << ""
+                                          << "Unexpected error.";
     }
     void errorBox()
     {

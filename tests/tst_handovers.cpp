@@ -89,19 +89,23 @@ class TestHandovers : public QObject
              QTest::keyClick(Form3->Edit1, Qt::Key_Return);
              return true;
          }},
-        {"start About", [](WindowTestKit &) {
+        {"start About",
+         [](WindowTestKit &) {
              Form3->About1->trigger();
              return true;
          }},
-        {"start Help!", [](WindowTestKit &) {
+        {"start Help!",
+         [](WindowTestKit &) {
              Form3->Help2->trigger();
              return true;
          }},
-        {"quiz About", [](WindowTestKit &) {
+        {"quiz About",
+         [](WindowTestKit &) {
              Form1->About1->trigger();
              return true;
          }},
-        {"quiz Help!", [](WindowTestKit &) {
+        {"quiz Help!",
+         [](WindowTestKit &) {
              Form1->Help2->trigger();
              return true;
          }},
@@ -150,11 +154,13 @@ class TestHandovers : public QObject
              QTest::mouseClick(Form2->Label6, Qt::LeftButton);
              return true;
          }},
-        {"help Close", [](WindowTestKit &) {
+        {"help Close",
+         [](WindowTestKit &) {
              QTest::keyClick(Form5->Button1, Qt::Key_Return);
              return true;
          }},
-        {"help close box", [](WindowTestKit &) {
+        {"help close box",
+         [](WindowTestKit &) {
              WindowTestKit::systemClose(Form5);
              return true;
          }},

@@ -54,9 +54,7 @@ const QList<QPair<Qt::Key, int>> Keys = {
 class Monkey
 {
 public:
-    Monkey(WindowTestKit &kit, std::mt19937 &random) : kit_(kit), random_(random)
-    {
-    }
+    Monkey(WindowTestKit &kit, std::mt19937 &random) : kit_(kit), random_(random) {}
 
     int resultsShown = 0;
     int quizzesStarted = 0;

@@ -119,8 +119,9 @@ private slots:
         } else {
             WindowTestKit::systemClose(Form1);
         }
-        QCOMPARE(kit.services.questions,
-                 QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
+        QCOMPARE(
+            kit.services.questions,
+            QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
         const auto &state = forms::quizState();
         if (!yes) {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});

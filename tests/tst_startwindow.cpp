@@ -235,21 +235,30 @@ private slots:
         QTest::addColumn<QList<int>>("runs"); // a, b, c
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("click") << "click b" << QList<int>{0, 1, 0} << "b" << "b";
-        QTest::newRow("click, again") << "click b, click b" << QList<int>{0, 1, 0} << "b" << "b";
+        QTest::newRow("click") << "click b" << QList<int>{0, 1, 0} << "b"
+                               << "b";
+        QTest::newRow("click, again") << "click b, click b" << QList<int>{0, 1, 0} << "b"
+                                      << "b";
         QTest::newRow("click, away, back")
-            << "click b, click box, click b" << QList<int>{0, 2, 0} << "b" << "b";
-        QTest::newRow("click c") << "click c" << QList<int>{0, 0, 1} << "c" << "box";
+            << "click b, click box, click b" << QList<int>{0, 2, 0} << "b"
+            << "b";
+        QTest::newRow("click c") << "click c" << QList<int>{0, 0, 1} << "c"
+                                 << "box";
         QTest::newRow("Tab onto the chosen one")
-            << "click b, click box, Tab" << QList<int>{0, 2, 0} << "b" << "b";
-        QTest::newRow("arrow") << "click a, Down" << QList<int>{1, 1, 0} << "b" << "b";
-        QTest::newRow("arrow onto c") << "click b, Down" << QList<int>{0, 1, 1} << "c" << "box";
-        QTest::newRow("pressed, released off it")
-            << "press b off" << QList<int>{0, 1, 0} << "b" << "b";
+            << "click b, click box, Tab" << QList<int>{0, 2, 0} << "b"
+            << "b";
+        QTest::newRow("arrow") << "click a, Down" << QList<int>{1, 1, 0} << "b"
+                               << "b";
+        QTest::newRow("arrow onto c") << "click b, Down" << QList<int>{0, 1, 1} << "c"
+                                      << "box";
+        QTest::newRow("pressed, released off it") << "press b off" << QList<int>{0, 1, 0} << "b"
+                                                  << "b";
         QTest::newRow("click in an inactive window, then activation")
-            << "deactivate, click b, activate" << QList<int>{0, 1, 0} << "b" << "b";
+            << "deactivate, click b, activate" << QList<int>{0, 1, 0} << "b"
+            << "b";
         QTest::newRow("window activated again")
-            << "click b, deactivate, activate" << QList<int>{0, 1, 0} << "b" << "b";
+            << "click b, deactivate, activate" << QList<int>{0, 1, 0} << "b"
+            << "b";
     }
     void enterHandlerOncePerChoice()
     {

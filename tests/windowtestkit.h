@@ -21,22 +21,22 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 
 // QVERIFY and QCOMPARE end only the function they stand in. A helper checks
 // with these instead and returns false, and the test calls the helper inside
 // QVERIFY, so that a failed check ends the test there.
 #define HELPER_VERIFY(statement)                                                                   \
     do {                                                                                           \
-        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))    \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
             return false;                                                                          \
     } while (false)
 #define HELPER_COMPARE(actual, expected)                                                           \
     do {                                                                                           \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
             return false;                                                                          \
     } while (false)
 
