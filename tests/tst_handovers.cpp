@@ -38,132 +38,86 @@ class TestHandovers : public QObject
 {
     Q_OBJECT
 
-    // One step of a row; false when something on the way failed.
-    using Step = std::function<bool(WindowTestKit &)>;
+    // One step of a row. A check that fails inside it returns from the step
+    // only; the row stops after it.
+    using Step = std::function<void(WindowTestKit &)>;
 
     // Where each row of the table starts from.
     const std::map<QString, Step> situations = {
-        {"Start", [](WindowTestKit &) { return true; }},
-        {"Quiz", [](WindowTestKit &) { return WindowTestKit::startPreset(Form3->RadioButton1); }},
-        {"Quiz, last verdict", [](WindowTestKit &) { return playToLastVerdict("3", 2); }},
-        {"Results", [](WindowTestKit &) { return playToLastVerdict("3", 2) && endQuiz(); }},
-        {"Start + about",
+        {"Start", [](WindowTestKit &) {}},
+        {"Quiz", [](WindowTestKit &) { QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1)); }},
+        {"Quiz, last verdict", [](WindowTestKit &) { QVERIFY(playToLastVerdict("3", 2)); }},
+        {"Results",
          [](WindowTestKit &) {
-             Form3->About1->trigger();
-             return true;
+             QVERIFY(playToLastVerdict("3", 2));
+             QVERIFY(endQuiz());
          }},
-        {"Start + help",
-         [](WindowTestKit &) {
-             Form3->Help2->trigger();
-             return true;
-         }},
+        {"Start + about", [](WindowTestKit &) { Form3->About1->trigger(); }},
+        {"Start + help", [](WindowTestKit &) { Form3->Help2->trigger(); }},
         {"Quiz + about",
          [](WindowTestKit &) {
-             HELPER_VERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+             QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->About1->trigger();
-             return true;
          }},
         {"Quiz + help",
          [](WindowTestKit &) {
-             HELPER_VERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+             QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->Help2->trigger();
-             return true;
          }},
     };
 
     // What the player does.
     const std::map<QString, Step> events = {
         {"Start, preset",
-         [](WindowTestKit &) { return WindowTestKit::startPreset(Form3->RadioButton2); }},
+         [](WindowTestKit &) { QVERIFY(WindowTestKit::startPreset(Form3->RadioButton2)); }},
         {"Start, custom",
          [](WindowTestKit &) {
              QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
              QTest::keyClicks(Form3->Edit1, "12");
              QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-             return true;
          }},
         {"Enter in count box",
          [](WindowTestKit &) {
              QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
              QTest::keyClicks(Form3->Edit1, "12");
              QTest::keyClick(Form3->Edit1, Qt::Key_Return);
-             return true;
          }},
-        {"start About",
-         [](WindowTestKit &) {
-             Form3->About1->trigger();
-             return true;
-         }},
-        {"start Help!",
-         [](WindowTestKit &) {
-             Form3->Help2->trigger();
-             return true;
-         }},
-        {"quiz About",
-         [](WindowTestKit &) {
-             Form1->About1->trigger();
-             return true;
-         }},
-        {"quiz Help!",
-         [](WindowTestKit &) {
-             Form1->Help2->trigger();
-             return true;
-         }},
+        {"start About", [](WindowTestKit &) { Form3->About1->trigger(); }},
+        {"start Help!", [](WindowTestKit &) { Form3->Help2->trigger(); }},
+        {"quiz About", [](WindowTestKit &) { Form1->About1->trigger(); }},
+        {"quiz Help!", [](WindowTestKit &) { Form1->Help2->trigger(); }},
         {"quiz New, Yes",
          [](WindowTestKit &kit) {
              kit.services.answers = {true};
              Form1->New1->trigger();
-             return true;
          }},
         {"quiz close box, Yes",
          [](WindowTestKit &kit) {
              kit.services.answers = {true};
              WindowTestKit::systemClose(Form1);
-             return true;
          }},
-        {"Next at the end", [](WindowTestKit &) { return endQuiz(); }},
-        {"results Close",
-         [](WindowTestKit &) {
-             QTest::keyClick(Form4->Button1, Qt::Key_Space);
-             return true;
-         }},
+        {"Next at the end", [](WindowTestKit &) { QVERIFY(endQuiz()); }},
+        {"results Close", [](WindowTestKit &) { QTest::keyClick(Form4->Button1, Qt::Key_Space); }},
         {"results system close, Yes",
          [](WindowTestKit &kit) {
              kit.services.answers = {true};
              WindowTestKit::systemClose(Form4);
-             return true;
          }},
         {"results system close, No",
          [](WindowTestKit &kit) {
              kit.services.answers = {false};
              WindowTestKit::systemClose(Form4);
-             return true;
          }},
         {"about banner click",
-         [](WindowTestKit &) {
-             QTest::mouseClick(Form2->Image1, Qt::LeftButton);
-             return true;
-         }},
+         [](WindowTestKit &) { QTest::mouseClick(Form2->Image1, Qt::LeftButton); }},
         {"about frame click",
          [](WindowTestKit &) {
              QTest::mouseClick(Form2->Image2, Qt::LeftButton, {}, QPoint(5, 190));
-             return true;
          }},
         {"about close label click",
-         [](WindowTestKit &) {
-             QTest::mouseClick(Form2->Label6, Qt::LeftButton);
-             return true;
-         }},
-        {"help Close",
-         [](WindowTestKit &) {
-             QTest::keyClick(Form5->Button1, Qt::Key_Return);
-             return true;
-         }},
-        {"help close box",
-         [](WindowTestKit &) {
-             WindowTestKit::systemClose(Form5);
-             return true;
-         }},
+         [](WindowTestKit &) { QTest::mouseClick(Form2->Label6, Qt::LeftButton); }},
+        {"help Close", [](WindowTestKit &) { QTest::keyClick(Form5->Button1, Qt::Key_Return); }},
+        {"help close box", [](WindowTestKit &) { WindowTestKit::systemClose(Form5); }},
     };
 
 private slots:
@@ -232,11 +186,17 @@ private slots:
         QFETCH(QStringList, disabled);
         QFETCH(QString, placed);
         WindowTestKit kit;
-        QVERIFY(situations.at(situation)(kit));
+        situations.at(situation)(kit);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         if (situation == "Results") {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         }
-        QVERIFY(events.at(event)(kit));
+        events.at(event)(kit);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(WindowTestKit::settle());
 
         QStringList shown = WindowTestKit::visibleWindows();
