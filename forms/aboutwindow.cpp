@@ -6,35 +6,21 @@
 #include "quizwindow.h"
 #include "startwindow.h"
 
-#include <QDesktopServices>
-
 using forms::ClickLabel;
 using forms::Face;
 using forms::formFont;
 
-namespace {
-std::function<void(const QUrl &)> &urlOpener()
-{
-    static std::function<void(const QUrl &)> opener = [](const QUrl &url) {
-        // If no browser can be started there is nothing useful to tell the
-        // player; the about window simply stays as it is.
-        QDesktopServices::openUrl(url);
-    };
-    return opener;
-}
-} // namespace
-
-TForm2::TForm2()
-    : Form(QStringLiteral("About..."), Frame::Borderless, QSize(224, 194), QPoint(312, 347),
-           QColor(128, 128, 128))
+TForm2::TForm2(forms::Services &services)
+    : Form(services, QStringLiteral("About..."), Frame::Borderless, QSize(224, 194),
+           QPoint(312, 347), quiz::clGray)
 {
     setObjectName(QStringLiteral("Form2"));
     const QFont text = formFont(Face::MsSansSerif, 11);
-    const QColor brown(128, 64, 64);
+    const quiz::Rgb brown{128, 64, 64};
 
     Image2 = addPicture(QStringLiteral("about-frame"), {0, 0}, {224, 194});
     Label1 = addLabel(homePage().host(), {127, 154}, formFont(Face::MsSansSerif, 16, true),
-                      QColor(0, 0, 255));
+                      quiz::clBlue);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Home page: ") + homePage().host());
     Image1 = addPicture(QStringLiteral("about-banner"), {0, 0}, {224, 107});
@@ -44,8 +30,8 @@ TForm2::TForm2()
     Label4 = addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text,
                       brown);
     Label5 = addLabel(QStringLiteral("write in our Hompepage :"), {7, 155}, text, brown);
-    Label6 = addLabel(QStringLiteral("Click here to close."), {127, 176}, text,
-                      QColor(0, 128, 64));
+    Label6 =
+        addLabel(QStringLiteral("Click here to close."), {127, 176}, text, quiz::Rgb{0, 128, 64});
     Label1->setObjectName(QStringLiteral("Label1"));
     Label6->setObjectName(QStringLiteral("Label6"));
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -60,16 +46,13 @@ TForm2::TForm2()
 
 QUrl TForm2::homePage() { return QUrl(QStringLiteral(SORVEL_HOME_PAGE)); }
 
-void TForm2::setUrlOpener(std::function<void(const QUrl &)> opener)
-{
-    urlOpener() = opener ? std::move(opener)
-                         : [](const QUrl &url) { QDesktopServices::openUrl(url); };
-}
-
 void TForm2::Image1Click() { forms::close(Form2); }
 void TForm2::Image2Click() { forms::close(this); }
 void TForm2::Label6Click() { forms::close(this); }
-void TForm2::Label1Click() { urlOpener()(homePage()); }
+void TForm2::Label1Click()
+{
+    services().openUrl(homePage());
+}
 
 void TForm2::FormClose(CloseAction &)
 {

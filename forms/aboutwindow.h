@@ -3,7 +3,6 @@
 #include "form.h"
 
 #include <QUrl>
-#include <functional>
 
 // The about window: a few lines on the program and a link to its home page.
 // A click on either picture or on "Click here to close." closes it.
@@ -11,7 +10,7 @@ class TForm2 : public forms::Form
 {
     Q_OBJECT
 public:
-    TForm2();
+    explicit TForm2(forms::Services &services);
 
     QLabel *Image2; // frame
     QLabel *Label1; // the link
@@ -25,8 +24,6 @@ public:
 
     // The program's home page, fixed when the program is built.
     static QUrl homePage();
-    // Hands an address to the desktop's browser; tests replace it.
-    static void setUrlOpener(std::function<void(const QUrl &)> opener);
 
 protected:
     void FormClose(CloseAction &action) override;

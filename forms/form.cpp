@@ -1,7 +1,6 @@
 #include "form.h"
 
 #include "artwork.h"
-#include "dialogs.h"
 #include "fonts.h"
 
 #include <QCloseEvent>
@@ -17,9 +16,9 @@ namespace {
 Form *activeForm = nullptr;
 } // namespace
 
-Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
-           QColor colour)
-    : client_(new QWidget(this)), designedPosition_(designedPosition)
+Form::Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
+           QPoint designedPosition, quiz::Rgb colour)
+    : services_(services), client_(new QWidget(this)), designedPosition_(designedPosition)
 {
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
@@ -30,14 +29,22 @@ Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designe
                        Qt::WindowCloseButtonHint);
     }
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, QColor(Qt::black));
+    palette.setColor(QPalette::Window, toQColor(colour));
+    palette.setColor(QPalette::WindowText, toQColor(quiz::clWindowText));
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(formFont(Face::MsSansSerif, 11));
 
     client_->setFixedSize(clientSize);
     setCentralWidget(client_);
+}
+
+Form::~Form()
+{
+    // A later window may be made at this one's address.
+    if (activeForm == this) {
+        activeForm = nullptr;
+    }
 }
 
 void Form::setFormEnabled(bool enabled)
@@ -140,7 +147,7 @@ Form::MainMenu Form::addMainMenu()
     return menu;
 }
 
-QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor colour)
+QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour)
 {
     auto *label = new ClickLabel(client_);
     label->setFont(font);
@@ -148,6 +155,11 @@ QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor
     label->move(at);
     setCaption(label, text);
     return label;
+}
+
+QString versionCaption()
+{
+    return QStringLiteral("SORVEL-K v" SORVEL_VERSION);
 }
 
 namespace {
@@ -178,12 +190,17 @@ void setCaption(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
-void setTextColour(QWidget *widget, QColor colour)
+void setTextColour(QWidget *widget, quiz::Rgb colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, toQColor(colour));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(colour));
     widget->setPalette(palette);
+}
+
+QColor toQColor(quiz::Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)

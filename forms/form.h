@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dialogs.h"
+#include "colours.h"
+#include "services.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,8 +23,15 @@ public:
     enum class CloseAction { Hide, None };
     enum class Frame { Titled, Borderless };
 
-    Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
-         QColor colour);
+    Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
+         QPoint designedPosition, quiz::Rgb colour);
+    ~Form() override;
+
+    // The message boxes, the browser and the program's end, shared by all
+    // five windows.
+    Services &services() const { return services_; }
+    // Runs one of this window's handlers under the error guard.
+    void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
 
     QPoint designedPosition() const { return designedPosition_; }
     bool hasBeenShown() const { return shown_; }
@@ -63,14 +71,19 @@ protected:
         QAction *newItem, *exitItem, *aboutItem, *helpItem;
     };
     MainMenu addMainMenu();
-    QLabel *addLabel(const QString &text, QPoint at, const QFont &font, QColor colour);
+    QLabel *addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour);
 
 private:
+    Services &services_;
     QWidget *client_;
     QPoint designedPosition_;
     bool shown_ = false;
     QPointer<QWidget> focusWhileDisabled_;
 };
+
+// The caption of the start, quiz, results and help windows: "SORVEL-K v"
+// and the version the program is built as.
+QString versionCaption();
 
 // Makes a text box refuse, silently and whole, an edit that would leave half
 // a character in it. A box's length limit counts UTF-16 units, so a
@@ -80,7 +93,9 @@ void keepCharactersWhole(QLineEdit *box);
 
 // Sets a label's text; a label fits its text and keeps its top-left corner.
 void setCaption(QLabel *label, const QString &text);
-void setTextColour(QWidget *widget, QColor colour);
+void setTextColour(QWidget *widget, quiz::Rgb colour);
+
+QColor toQColor(quiz::Rgb colour);
 
 // Connects a control's signal to one of a window's handlers, through the
 // error guard that every handler runs under.
@@ -88,7 +103,7 @@ template <typename Sender, typename Signal, typename Window>
 void bindHandler(Sender *sender, Signal signal, Window *window, void (Window::*handler)())
 {
     QObject::connect(sender, signal, window,
-                     [window, handler] { guarded([&] { (window->*handler)(); }); });
+                     [window, handler] { window->guarded([&] { (window->*handler)(); }); });
 }
 
 // A label that reports clicks on its own rectangle.

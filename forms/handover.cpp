@@ -2,17 +2,14 @@
 
 #include "form.h"
 
-#include <QCoreApplication>
 #include <QScreen>
 
 namespace forms {
 
 namespace {
-std::function<void()> &terminateHandler()
-{
-    static std::function<void()> handler = [] { QCoreApplication::quit(); };
-    return handler;
-}
+// Moves a window back inside its screen's available area where a box of the
+// given size at its top-left corner would fall partly outside.
+void keepOnScreen(QWidget *w, QSize room);
 } // namespace
 
 void show(Form *w)
@@ -45,6 +42,7 @@ void place(Form *w, const Form *v, int dy, int dx)
     }
 }
 
+namespace {
 void keepOnScreen(QWidget *w, QSize room)
 {
     QScreen *screen = w->screen();
@@ -61,12 +59,6 @@ void keepOnScreen(QWidget *w, QSize room)
     corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
     w->move(corner);
 }
-
-void terminateProgram() { terminateHandler()(); }
-
-void setTerminateHandler(std::function<void()> handler)
-{
-    terminateHandler() = handler ? std::move(handler) : [] { QCoreApplication::quit(); };
-}
+} // namespace
 
 } // namespace forms

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QSize>
-#include <functional>
-
-class QWidget;
-
 namespace forms {
 
 class Form;
@@ -25,13 +20,5 @@ void disable(Form *w);
 // w's top := v's top + dy, then w's left := v's left + dx, on the outer
 // frames' screen positions, v read now (also when hidden).
 void place(Form *w, const Form *v, int dy, int dx);
-
-// Moves a window back inside its screen's available area where a box of the
-// given size at its top-left corner would fall partly outside.
-void keepOnScreen(QWidget *w, QSize room);
-
-// Ends the program. Tests replace it to see that it was asked for.
-void terminateProgram();
-void setTerminateHandler(std::function<void()> handler);
 
 } // namespace forms

@@ -7,9 +7,9 @@
 
 #include <QPushButton>
 
-TForm5::TForm5()
-    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(849, 605), QPoint(262, 165),
-           QColor(128, 128, 128))
+TForm5::TForm5(forms::Services &services)
+    : Form(services, forms::versionCaption(), Frame::Titled, QSize(849, 605), QPoint(262, 165),
+           quiz::clGray)
 {
     setObjectName(QStringLiteral("Form5"));
     Image1 = addPicture(QStringLiteral("help"), {0, 0}, {849, 605});

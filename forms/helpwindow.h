@@ -10,7 +10,7 @@ class TForm5 : public forms::Form
 {
     Q_OBJECT
 public:
-    TForm5();
+    explicit TForm5(forms::Services &services);
 
     QLabel *Image1;
     QPushButton *Button1;

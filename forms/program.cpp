@@ -5,6 +5,7 @@
 #include "helpwindow.h"
 #include "quizwindow.h"
 #include "resultswindow.h"
+#include "services.h"
 #include "startwindow.h"
 
 TForm3 *Form3 = nullptr;
@@ -21,18 +22,20 @@ quiz::QuizState &quizState()
     return state;
 }
 
-Windows::Windows(quiz::RandomSource &random)
+Windows::Windows(quiz::RandomSource &random, Services *replacement)
+    : ownServices_(replacement ? nullptr : std::make_unique<DesktopServices>()),
+      services_(replacement ? *replacement : *ownServices_)
 {
     // Each global is set before the next window exists.
-    start_ = std::make_unique<TForm3>();
+    start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();
-    quiz_ = std::make_unique<TForm1>(random);
+    quiz_ = std::make_unique<TForm1>(services_, random);
     Form1 = quiz_.get();
-    about_ = std::make_unique<TForm2>();
+    about_ = std::make_unique<TForm2>(services_);
     Form2 = about_.get();
-    results_ = std::make_unique<TForm4>();
+    results_ = std::make_unique<TForm4>(services_);
     Form4 = results_.get();
-    help_ = std::make_unique<TForm5>();
+    help_ = std::make_unique<TForm5>(services_);
     Form5 = help_.get();
 }
 

@@ -24,16 +24,20 @@ extern TForm5 *Form5; // help
 
 namespace forms {
 
+class Services;
+
 // The drill's one state, shared by every window.
 quiz::QuizState &quizState();
 
 // Owns the five windows: creates them in the order start, quiz, about,
 // results, help (the quiz window draws its first question as it is made),
-// and destroys them together.
+// and destroys them together. It also owns the services they share (the
+// message boxes, the browser, the program's end) and hands them to each
+// window; a test passes its own in their place.
 class Windows
 {
 public:
-    explicit Windows(quiz::RandomSource &random);
+    explicit Windows(quiz::RandomSource &random, Services *replacement = nullptr);
     ~Windows();
     Windows(const Windows &) = delete;
     Windows &operator=(const Windows &) = delete;
@@ -42,6 +46,9 @@ public:
     void showMainWindow();
 
 private:
+    // Declared first, so that the windows go before what they use.
+    std::unique_ptr<Services> ownServices_;
+    Services &services_;
     std::unique_ptr<TForm3> start_;
     std::unique_ptr<TForm1> quiz_;
     std::unique_ptr<TForm2> about_;

@@ -1,9 +1,8 @@
 #include "quizwindow.h"
 
 #include "aboutwindow.h"
-#include "dialogs.h"
-#include "fonts.h"
 #include "artwork.h"
+#include "fonts.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
@@ -22,19 +21,19 @@ namespace {
 QString qs(const std::string &text) { return QString::fromStdString(text); }
 } // namespace
 
-TForm1::TForm1(quiz::RandomSource &random)
-    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(528, 318), QPoint(553, 403),
-           QColor(255, 255, 0)),
+TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
+    : Form(services, forms::versionCaption(), Frame::Titled, QSize(528, 318), QPoint(553, 403),
+           quiz::clYellow),
       engine_(forms::quizState(), *this, random)
 {
     setObjectName(QStringLiteral("Form1"));
     QWidget *c = client();
 
     Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, {528, 318});
-    Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), QColor(255, 0, 0));
-    Label2 = addLabel({}, {306, 224}, formFont(Face::MsSansSerif, 20), QColor(255, 255, 255));
-    Label4 = addLabel({}, {306, 188}, formFont(Face::MsSansSerif, 20), QColor(255, 255, 0));
-    Label5 = addLabel({}, {424, 96}, formFont(Face::MsSansSerif, 17), QColor(128, 128, 128));
+    Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), quiz::clRed);
+    Label2 = addLabel({}, {306, 224}, formFont(Face::MsSansSerif, 20), quiz::clWhite);
+    Label4 = addLabel({}, {306, 188}, formFont(Face::MsSansSerif, 20), quiz::clYellow);
+    Label5 = addLabel({}, {424, 96}, formFont(Face::MsSansSerif, 17), quiz::clGray);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -70,7 +69,7 @@ TForm1::TForm1(quiz::RandomSource &random)
     forms::bindHandler(About1, &QAction::triggered, this, &TForm1::About1Click);
     forms::bindHandler(Help2, &QAction::triggered, this, &TForm1::Help2Click);
 
-    forms::guarded([this] { FormCreate(); });
+    guarded([this] { FormCreate(); });
 }
 
 void TForm1::FormCreate() { engine_.FormCreate(); }
@@ -82,7 +81,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            forms::guarded([this] { Edit1KeyDown(); });
+            guarded([this] { Edit1KeyDown(); });
         }
     }
     return Form::eventFilter(watched, event);
@@ -102,7 +101,7 @@ void TForm1::Button2Click() { engine_.Button2Click(); }
 
 bool TForm1::confirmQuitToMenu() const
 {
-    return forms::dialogs().confirm(
+    return services().confirm(
         QStringLiteral("Do you really want to quit to main menu? All Progress will be lost."));
 }
 
@@ -156,7 +155,7 @@ void TForm1::focusNext() { Button2->setFocus(Qt::OtherFocusReason); }
 
 void TForm1::setVerdictColour(quiz::Rgb colour)
 {
-    forms::setTextColour(Label1, QColor(colour.red, colour.green, colour.blue));
+    forms::setTextColour(Label1, colour);
 }
 
 void TForm1::setVerdictLine(const std::string &text) { forms::setCaption(Label1, qs(text)); }
@@ -174,4 +173,7 @@ void TForm1::setGlyphLeft(int left) { Image1->move(left, Image1->y()); }
 
 void TForm1::showStartWindow() { forms::show(Form3); }
 void TForm1::showResultsWindow() { forms::show(Form4); }
-void TForm1::showMessage(const std::string &text) { forms::dialogs().message(qs(text)); }
+void TForm1::showMessage(const std::string &text)
+{
+    services().message(qs(text));
+}

@@ -14,9 +14,7 @@ class TForm1 : public forms::Form, public quiz::QuizView
 {
     Q_OBJECT
 public:
-    explicit TForm1(quiz::RandomSource &random);
-
-    quiz::QuizEngine &engine() { return engine_; }
+    TForm1(forms::Services &services, quiz::RandomSource &random);
 
     QLabel *Image2; // background
     QLabel *Label1; // verdict

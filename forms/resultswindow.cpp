@@ -13,28 +13,23 @@ using forms::Face;
 using forms::formFont;
 
 namespace {
-QString qs(const std::string &text) { return QString::fromStdString(text); }
-const QColor Green(0, 128, 0);
-// The classic desktop's own colours for the desktop background, the active
-// title bar and highlighted menu items: the values lines were designed in.
-const QColor DesktopBackground(0, 78, 152);
-const QColor ActiveCaption(0, 84, 227);
-const QColor MenuHighlight(49, 106, 197);
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
-TForm4::TForm4()
-    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
-           Green)
+TForm4::TForm4(forms::Services &services)
+    : Form(services, forms::versionCaption(), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
+           quiz::clGreen)
 {
     setObjectName(QStringLiteral("Form4"));
     Image1 = addPicture(QStringLiteral("results"), {0, 0}, {512, 222});
-    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15),
-                      DesktopBackground);
-    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13),
-                      ActiveCaption);
-    Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), MenuHighlight);
-    Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), MenuHighlight);
-    Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), MenuHighlight);
+    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15), quiz::clBackground);
+    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13), quiz::clActiveCaption);
+    Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
+    Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
+    Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), quiz::clMenuHighlight);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label7->setObjectName(QStringLiteral("Label7"));

@@ -10,7 +10,7 @@ class TForm4 : public forms::Form
 {
     Q_OBJECT
 public:
-    TForm4();
+    explicit TForm4(forms::Services &services);
 
     QLabel *Image1;
     QLabel *Label1;  // name

@@ -1,12 +1,12 @@
 #include "startwindow.h"
 
 #include "aboutwindow.h"
-#include "dialogs.h"
 #include "fonts.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
 #include "quizwindow.h"
+#include "radioenter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,8 +21,6 @@ using forms::formFont;
 
 namespace {
 
-const QColor Navy(0, 0, 128);
-const QColor MoneyGreen(192, 220, 192);
 const QString CheckYourSelection = QStringLiteral("Check your selection.");
 
 // A count the quiz cannot be played with: refused like an empty box.
@@ -56,21 +54,21 @@ bool isEnterKey(const QEvent *event)
 
 } // namespace
 
-TForm3::TForm3()
-    : Form(QStringLiteral("SORVEL-K v1.1"), Frame::Titled, QSize(523, 257), QPoint(992, 755),
-           QColor(255, 255, 0))
+TForm3::TForm3(forms::Services &services)
+    : Form(services, forms::versionCaption(), Frame::Titled, QSize(523, 257), QPoint(992, 755),
+           quiz::clYellow)
 {
     setObjectName(QStringLiteral("Form3"));
     QWidget *c = client();
     const QFont labelFont = formFont(Face::MsSansSerif, 15);
 
     Image1 = addPicture(QStringLiteral("start"), {0, 0}, {523, 257});
-    Label1 = addLabel(QStringLiteral("Name: "), {232, 91}, labelFont, Navy);
-    Label3 = addLabel(QStringLiteral("Easy (10)"), {144, 113}, labelFont, Navy);
-    Label4 = addLabel(QStringLiteral("Medium (25)"), {144, 136}, labelFont, Navy);
-    Label5 = addLabel(QStringLiteral("Hard (45)"), {144, 160}, labelFont, Navy);
-    Label6 = addLabel(QStringLiteral("Extreme (66)"), {144, 184}, labelFont, Navy);
-    Label7 = addLabel(QStringLiteral("Custom"), {144, 208}, labelFont, Navy);
+    Label1 = addLabel(QStringLiteral("Name: "), {232, 91}, labelFont, quiz::clNavy);
+    Label3 = addLabel(QStringLiteral("Easy (10)"), {144, 113}, labelFont, quiz::clNavy);
+    Label4 = addLabel(QStringLiteral("Medium (25)"), {144, 136}, labelFont, quiz::clNavy);
+    Label5 = addLabel(QStringLiteral("Hard (45)"), {144, 160}, labelFont, quiz::clNavy);
+    Label6 = addLabel(QStringLiteral("Extreme (66)"), {144, 184}, labelFont, quiz::clNavy);
+    Label7 = addLabel(QStringLiteral("Custom"), {144, 208}, labelFont, quiz::clNavy);
 
     Edit2 = addEdit(QStringLiteral("Edit2"), {280, 88, 121, 21}, 17);
     forms::keepCharactersWhole(Edit2);
@@ -88,12 +86,11 @@ TForm3::TForm3()
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());
-        (*radio)->installEventFilter(this);
         top += 24;
     }
     RadioButton4->setAutoFillBackground(true);
     QPalette moneyGreen = RadioButton4->palette();
-    moneyGreen.setColor(QPalette::Window, MoneyGreen);
+    moneyGreen.setColor(QPalette::Window, forms::toQColor(quiz::clMoneyGreen));
     RadioButton4->setPalette(moneyGreen);
 
     Edit1 = addEdit(QStringLiteral("Edit1"), {220, 206, 37, 21}, 3);
@@ -119,27 +116,15 @@ TForm3::TForm3()
     About1 = menu.aboutItem;
     Help2 = menu.helpItem;
 
-    // A radio button gains the focus before it is selected, so the focus
-    // handlers above run first; but a window that is not active gets no focus
-    // events, and a click there (no window manager activates it) selects the
-    // button all the same. Selecting one runs its handler too, so a chosen
-    // length always holds its count.
-    for (const auto &[radio, enter] : radioHandlers()) {
-        connect(radio, &QRadioButton::toggled, this,
-                [this, radio = radio, enter = enter](bool selected) {
-                    if (!selected) {
-                        return;
-                    }
-                    // Tab into the group lands on the chosen button, as Qt
-                    // arranges only when a button gains the focus.
-                    for (QRadioButton *other :
-                         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5}) {
-                        other->setFocusPolicy(
-                            Qt::FocusPolicy(other == radio ? other->focusPolicy() | Qt::TabFocus
-                                                           : other->focusPolicy() & ~Qt::TabFocus));
-                    }
-                    forms::guarded([&] { (this->*enter)(); });
-                });
+    auto *enters = new forms::RadioEnter(this);
+    const QList<QPair<QRadioButton *, void (TForm3::*)()>> handlers = {
+        {RadioButton1, &TForm3::RadioButton1Enter},
+        {RadioButton2, &TForm3::RadioButton2Enter},
+        {RadioButton3, &TForm3::RadioButton3Enter},
+        {RadioButton4, &TForm3::RadioButton4Enter},
+        {RadioButton5, &TForm3::RadioButton5Enter}};
+    for (const auto &[radio, handler] : handlers) {
+        enters->add(radio, [this, handler = handler] { guarded([&] { (this->*handler)(); }); });
     }
 
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -158,15 +143,6 @@ QSize TForm3::screenRoom() const
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }
 
-QList<QPair<QRadioButton *, void (TForm3::*)()>> TForm3::radioHandlers() const
-{
-    return {{RadioButton1, &TForm3::RadioButton1Enter},
-            {RadioButton2, &TForm3::RadioButton2Enter},
-            {RadioButton3, &TForm3::RadioButton3Enter},
-            {RadioButton4, &TForm3::RadioButton4Enter},
-            {RadioButton5, &TForm3::RadioButton5Enter}};
-}
-
 void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)
@@ -178,14 +154,8 @@ void TForm3::EditNumbersOnly(QLineEdit *edit)
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        for (const auto &[radio, enter] : radioHandlers()) {
-            if (watched == radio) {
-                forms::guarded([this, enter = enter] { (this->*enter)(); });
-            }
-        }
-    } else if (watched == Edit1 && isEnterKey(event)) {
-        forms::guarded([this] { Edit1KeyDown(); });
+    if (watched == Edit1 && isEnterKey(event)) {
+        guarded([this] { Edit1KeyDown(); });
     }
     return Form::eventFilter(watched, event);
 }
@@ -247,14 +217,14 @@ void TForm3::Button1Click()
             const int count = customCount();
             forms::quizState().QuestionTarget = count;
             if (count > 1000) {
-                forms::dialogs().message(
+                services().message(
                     QStringLiteral("You have entered too large number of questions."));
                 return;
             }
             startQuiz(false);
         }
     } catch (...) {
-        forms::dialogs().message(CheckYourSelection);
+        services().message(CheckYourSelection);
     }
 }
 
@@ -264,7 +234,7 @@ void TForm3::Edit1KeyDown()
     try {
         count = customCount();
     } catch (const NoSuchCount &) {
-        forms::dialogs().message(CheckYourSelection);
+        services().message(CheckYourSelection);
         return;
     }
     forms::quizState().QuestionTarget = count;
@@ -290,9 +260,9 @@ void TForm3::Help2Click()
 
 void TForm3::FormClose(CloseAction &action)
 {
-    if (!forms::dialogs().confirm(QStringLiteral("Are you really want to quit?"))) {
+    if (!services().confirm(QStringLiteral("Are you really want to quit?"))) {
         action = CloseAction::None;
         return;
     }
-    forms::terminateProgram();
+    services().terminate();
 }

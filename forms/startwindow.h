@@ -13,7 +13,7 @@ class TForm3 : public forms::Form
 {
     Q_OBJECT
 public:
-    TForm3();
+    explicit TForm3(forms::Services &services);
 
     QLabel *Image1;
     QLabel *Label1;
@@ -45,8 +45,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Each length's radio button with the handler it runs on gaining the focus.
-    QList<QPair<QRadioButton *, void (TForm3::*)()>> radioHandlers() const;
     void FormCreate();
     static void EditNumbersOnly(QLineEdit *edit);
     void presetEnter(QRadioButton *radio, double questions);

@@ -63,7 +63,7 @@ void QuizEngine::Neteisingas() { verdict(false); }
 
 void QuizEngine::verdict(bool right)
 {
-    view_.setVerdictColour(right ? VerdictRight : VerdictWrong);
+    view_.setVerdictColour(right ? clGreen : clRed);
     view_.setVerdictLine(right ? "Correct" : "Mistake");
 
     if (right) {

@@ -1,19 +1,10 @@
 #pragma once
 
+#include "colours.h"
+
 #include <string>
 
 namespace quiz {
-
-struct Rgb
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-
-inline constexpr Rgb VerdictRight{0, 128, 0}; // the desktop palette's green
-inline constexpr Rgb VerdictWrong{255, 0, 0};
 
 // What the quiz engine needs of the quiz window, and of the rest of the
 // program through it. The window implements it; tests put a small fake in its

@@ -1,6 +1,7 @@
 #include "windowtestkit.h"
 
 #include <QClipboard>
+#include <stdexcept>
 
 // What a player can type or paste into the three boxes. Every case ends in
 // one clear outcome (the box takes it, the box refuses it silently, or a
@@ -29,23 +30,24 @@ void enter(QWidget *box, const QString &text, bool paste)
     }
 }
 
-void chooseCustom()
+[[nodiscard]] bool chooseCustom()
 {
     QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+    HELPER_COMPARE(QApplication::focusWidget(), Form3->Edit1);
+    return true;
 }
 
 // One question answered right, then Next: the quiz window still plays.
-void playsOn(int asked, double target)
+[[nodiscard]] bool playsOn(int asked, double target)
 {
-    QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-    QVERIFY(Form1->Edit1->isEnabled() && Form1->Button1->isEnabled());
+    HELPER_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+    HELPER_VERIFY(Form1->Edit1->isEnabled() && Form1->Button1->isEnabled());
     QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
     QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-    QCOMPARE(Form1->Label1->text(), QString("Correct"));
-    QCOMPARE(Form1->Label5->text(), QString("%1/%2").arg(asked).arg(target));
+    HELPER_COMPARE(Form1->Label1->text(), QString("Correct"));
+    HELPER_COMPARE(Form1->Label5->text(), QString("%1/%2").arg(asked).arg(target));
     QTest::keyClick(Form1->Button2, Qt::Key_Return);
-    WindowTestKit::settle();
+    return WindowTestKit::settle();
 }
 
 // Every half of a surrogate pair has its other half next to it.
@@ -104,91 +106,136 @@ private slots:
         QCOMPARE(Form3->Edit2->text(), inBox);
         QVERIFY(wholeCharacters(Form3->Edit2->text()));
 
-        chooseCustom();
+        QVERIFY(chooseCustom());
         QTest::keyClicks(Form3->Edit1, "1");
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        WindowTestKit::settle(Form1);
+        QVERIFY(WindowTestKit::settle(Form1));
         QCOMPARE(forms::quizState().PlayerName, inBox.toStdString());
-        playsOn(1, 1);
-        WindowTestKit::settle(Form4);
+        QVERIFY(playsOn(1, 1));
+        QVERIFY(WindowTestKit::settle(Form4));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         QCOMPARE(Form4->Label1->text(), inBox);
-        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+        QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
     }
 
     // The count box takes up to three digits and refuses anything else
-    // silently; Start and Enter refuse a count of no questions with a
-    // message, and Enter reports an empty box through the error box.
+    // silently. Custom takes its count when the quiz starts, by Start or by
+    // Enter (with any modifier) in the box; only Enter enables the quiz
+    // window. Both refuse a count of no questions with a message, Enter
+    // reports an empty box through the error box, and a refusal leaves the
+    // count as it was.
     void countBox_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("inBox");
-        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("press"); // Start, Enter, Shift+Enter or Ctrl+Enter
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("questions"); // 0: no quiz starts
 
         const QString check = "Check your selection.";
-        QTest::newRow("letters pasted") << "abc" << true << "" << false << check << "" << 0;
-        QTest::newRow("digits and a letter pasted")
-            << "12a" << true << "" << false << check << "" << 0;
-        QTest::newRow("minus pasted") << "-5" << true << "" << true << ""
-                                      << "'' is not a valid integer value." << 0;
-        QTest::newRow("letters typed") << "ten" << false << "" << false << check << "" << 0;
-        QTest::newRow("full-width digits") << "１２" << false << "" << false << check << "" << 0;
-        QTest::newRow("0, Start") << "0" << false << "0" << false << check << "" << 0;
-        QTest::newRow("0, Enter") << "0" << false << "0" << true << check << "" << 0;
-        QTest::newRow("000, Start") << "000" << false << "000" << false << check << "" << 0;
-        QTest::newRow("000, Enter") << "000" << false << "000" << true << check << "" << 0;
-        QTest::newRow("999, Start") << "999" << false << "999" << false << ""
+        const QString noInteger = "'' is not a valid integer value.";
+        QTest::newRow("letters pasted") << "abc" << true << ""
+                                        << "Start" << check << "" << 0;
+        QTest::newRow("digits and a letter pasted") << "12a" << true << ""
+                                                    << "Start" << check << "" << 0;
+        QTest::newRow("minus pasted") << "-5" << true << ""
+                                      << "Enter"
+                                      << "" << noInteger << 0;
+        QTest::newRow("letters typed") << "ten" << false << ""
+                                       << "Start" << check << "" << 0;
+        QTest::newRow("letters among digits typed") << "a1b2" << false << "12"
+                                                    << "Start"
+                                                    << ""
+                                                    << "" << 12;
+        QTest::newRow("full-width digits") << "１２" << false << ""
+                                           << "Start" << check << "" << 0;
+        QTest::newRow("0, Start") << "0" << false << "0"
+                                  << "Start" << check << "" << 0;
+        QTest::newRow("0, Enter") << "0" << false << "0"
+                                  << "Enter" << check << "" << 0;
+        QTest::newRow("000, Start") << "000" << false << "000"
+                                    << "Start" << check << "" << 0;
+        QTest::newRow("000, Enter") << "000" << false << "000"
+                                    << "Enter" << check << "" << 0;
+        QTest::newRow("999, Start") << "999" << false << "999"
+                                    << "Start"
+                                    << ""
                                     << "" << 999;
-        QTest::newRow("999, Enter") << "999" << false << "999" << true << ""
+        QTest::newRow("999, Enter") << "999" << false << "999"
+                                    << "Enter"
+                                    << ""
                                     << "" << 999;
-        QTest::newRow("007 pasted") << "007" << true << "007" << false << ""
+        QTest::newRow("15, Shift+Enter") << "15" << false << "15"
+                                         << "Shift+Enter"
+                                         << ""
+                                         << "" << 15;
+        QTest::newRow("15, Ctrl+Enter") << "15" << false << "15"
+                                        << "Ctrl+Enter"
+                                        << ""
+                                        << "" << 15;
+        QTest::newRow("007 pasted") << "007" << true << "007"
+                                    << "Start"
+                                    << ""
                                     << "" << 7;
-        QTest::newRow("1234 typed") << "1234" << false << "123" << false << ""
+        QTest::newRow("1234 typed") << "1234" << false << "123"
+                                    << "Start"
+                                    << ""
                                     << "" << 123;
-        QTest::newRow("1234 pasted") << "1234" << true << "123" << true << ""
+        QTest::newRow("1234 pasted") << "1234" << true << "123"
+                                     << "Enter"
+                                     << ""
                                      << "" << 123;
-        QTest::newRow("empty, Start") << "" << false << "" << false << check << "" << 0;
-        QTest::newRow("empty, Enter") << "" << false << "" << true << ""
-                                      << "'' is not a valid integer value." << 0;
+        QTest::newRow("empty, Start") << "" << false << ""
+                                      << "Start" << check << "" << 0;
+        QTest::newRow("empty, Enter") << "" << false << ""
+                                      << "Enter"
+                                      << "" << noInteger << 0;
     }
     void countBox()
     {
         QFETCH(QString, input);
         QFETCH(bool, paste);
         QFETCH(QString, inBox);
-        QFETCH(bool, byEnter);
+        QFETCH(QString, press);
         QFETCH(QString, message);
         QFETCH(QString, error);
         QFETCH(int, questions);
         WindowTestKit kit;
-        chooseCustom();
+        // Hard first: a refused count leaves its 45 in place.
+        QTest::mouseClick(Form3->RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(chooseCustom());
         enter(Form3->Edit1, input, paste);
         QCOMPARE(Form3->Edit1->text(), inBox);
-        if (byEnter) {
-            QTest::keyClick(Form3->Edit1, Qt::Key_Return);
-        } else {
+        forms::disable(Form1); // to see whether the quiz window is enabled
+        if (press == "Start") {
             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+        } else {
+            const Qt::KeyboardModifiers modifiers = press == "Shift+Enter"  ? Qt::ShiftModifier
+                                                    : press == "Ctrl+Enter" ? Qt::ControlModifier
+                                                                            : Qt::NoModifier;
+            QTest::keyClick(Form3->Edit1, Qt::Key_Return, modifiers);
         }
-        WindowTestKit::settle();
-        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QVERIFY(WindowTestKit::settle());
+        QCOMPARE(kit.services.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(kit.services.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(Form1->isEnabled(), questions > 0 && press != "Start");
+        forms::enable(Form1);
 
         if (questions > 0) {
             QCOMPARE(forms::quizState().QuestionTarget, double(questions));
-            playsOn(1, questions);
+            QVERIFY(playsOn(1, questions));
             return;
         }
         // Refused: the start window stands as it was, and a preset still
         // starts a quiz.
+        QCOMPARE(forms::quizState().QuestionTarget, 45.0);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
         QVERIFY(Form3->isEnabled() && Form3->RadioButton5->isChecked());
         QCOMPARE(Form3->Edit1->text(), inBox);
-        WindowTestKit::startPreset(Form3->RadioButton1);
-        playsOn(1, 10);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+        QVERIFY(playsOn(1, 10));
     }
 
     // The answer box takes four characters of any kind. Anything but the
@@ -233,7 +280,7 @@ private slots:
         QFETCH(QString, inBox);
         QFETCH(QString, verdict);
         WindowTestKit kit;
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         input.replace("{}", WindowTestKit::reading());
         inBox.replace("{}", WindowTestKit::reading());
 
@@ -246,16 +293,61 @@ private slots:
             QVERIFY(Form1->Label4->text().isEmpty());
             QCOMPARE(forms::quizState().AskedCount, 0.0);
             QVERIFY(!Form1->Button2->isEnabled());
-            playsOn(1, 10);
+            QVERIFY(playsOn(1, 10));
             return;
         }
         QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
-        WindowTestKit::settle();
-        playsOn(2, 10);
-        QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
+        QVERIFY(WindowTestKit::settle());
+        QVERIFY(playsOn(2, 10));
+        QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
+    }
+    // A handler's failure reaches the error box with its message, and a
+    // full stop added where the last character sorts after "." (not after
+    // ".", "!", a comma or a blank). Exceptions of no standard type show
+    // "Unexpected error.".
+    void errorBox_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a letter") << true << "'' is not a valid integer value"
+                                  << "'' is not a valid integer value.";
+        QTest::newRow("a full stop") << true << "Strange error occured."
+                                     << "Strange error occured.";
+        QTest::newRow("an exclamation mark") << true << "Stop!"
+                                             << "Stop!";
+        QTest::newRow("a comma") << true << "one, two,"
+                                 << "one, two,";
+        QTest::newRow("a blank") << true << "gone "
+                                 << "gone ";
+        QTest::newRow("a slash") << true << "and/"
+                                 << "and/.";
+        QTest::newRow("a digit") << true << "row 67"
+                                 << "row 67.";
+        QTest::newRow("Cyrillic") << true << "ошибка"
+                                  << "ошибка.";
+        QTest::newRow("empty") << true << ""
+                               << "";
+        QTest::newRow("no standard type") << false << ""
+                                          << "Unexpected error.";
+    }
+    void errorBox()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        WindowTestKit kit;
+        Form3->guarded([&] {
+            if (standard) {
+                throw std::runtime_error(failure.toStdString());
+            }
+            throw 42;
+        });
+        QCOMPARE(kit.services.errors, QStringList{shown});
+        QVERIFY(kit.services.messages.isEmpty());
     }
 };
 

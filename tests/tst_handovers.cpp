@@ -1,17 +1,20 @@
 #include "windowtestkit.h"
 
+#include <QScopeGuard>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 
 namespace {
 
 // Plays a quiz of the given length to its last verdict, leaving Next to end it.
-void playToLastVerdict(const QString &count, int right)
+[[nodiscard]] bool playToLastVerdict(const QString &count, int right)
 {
     QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
     QTest::keyClicks(Form3->Edit1, count);
     QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-    WindowTestKit::settle(Form1);
+    HELPER_VERIFY(WindowTestKit::settle(Form1));
     const int questions = count.toInt();
     for (int q = 1; q <= questions; ++q) {
         QTest::keyClicks(Form1->Edit1, q <= right ? WindowTestKit::reading() : "x");
@@ -20,12 +23,13 @@ void playToLastVerdict(const QString &count, int right)
             QTest::keyClick(Form1->Button2, Qt::Key_Return);
         }
     }
+    return true;
 }
 
-void endQuiz()
+[[nodiscard]] bool endQuiz()
 {
     QTest::keyClick(Form1->Button2, Qt::Key_Return);
-    WindowTestKit::settle(Form4);
+    return WindowTestKit::settle(Form4);
 }
 
 } // namespace
@@ -34,28 +38,30 @@ class TestHandovers : public QObject
 {
     Q_OBJECT
 
+    // One step of a row. A check that fails inside it returns from the step
+    // only; the row stops after it.
     using Step = std::function<void(WindowTestKit &)>;
 
     // Where each row of the table starts from.
     const std::map<QString, Step> situations = {
         {"Start", [](WindowTestKit &) {}},
-        {"Quiz", [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton1); }},
-        {"Quiz, last verdict", [](WindowTestKit &) { playToLastVerdict("3", 2); }},
+        {"Quiz", [](WindowTestKit &) { QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1)); }},
+        {"Quiz, last verdict", [](WindowTestKit &) { QVERIFY(playToLastVerdict("3", 2)); }},
         {"Results",
          [](WindowTestKit &) {
-             playToLastVerdict("3", 2);
-             endQuiz();
+             QVERIFY(playToLastVerdict("3", 2));
+             QVERIFY(endQuiz());
          }},
         {"Start + about", [](WindowTestKit &) { Form3->About1->trigger(); }},
         {"Start + help", [](WindowTestKit &) { Form3->Help2->trigger(); }},
         {"Quiz + about",
          [](WindowTestKit &) {
-             WindowTestKit::startPreset(Form3->RadioButton1);
+             QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->About1->trigger();
          }},
         {"Quiz + help",
          [](WindowTestKit &) {
-             WindowTestKit::startPreset(Form3->RadioButton1);
+             QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
              Form1->Help2->trigger();
          }},
     };
@@ -63,7 +69,7 @@ class TestHandovers : public QObject
     // What the player does.
     const std::map<QString, Step> events = {
         {"Start, preset",
-         [](WindowTestKit &) { WindowTestKit::startPreset(Form3->RadioButton2); }},
+         [](WindowTestKit &) { QVERIFY(WindowTestKit::startPreset(Form3->RadioButton2)); }},
         {"Start, custom",
          [](WindowTestKit &) {
              QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
@@ -82,25 +88,24 @@ class TestHandovers : public QObject
         {"quiz Help!", [](WindowTestKit &) { Form1->Help2->trigger(); }},
         {"quiz New, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              Form1->New1->trigger();
          }},
         {"quiz close box, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              WindowTestKit::systemClose(Form1);
          }},
-        {"Next at the end", [](WindowTestKit &) { endQuiz(); }},
-        {"results Close",
-         [](WindowTestKit &) { QTest::keyClick(Form4->Button1, Qt::Key_Space); }},
+        {"Next at the end", [](WindowTestKit &) { QVERIFY(endQuiz()); }},
+        {"results Close", [](WindowTestKit &) { QTest::keyClick(Form4->Button1, Qt::Key_Space); }},
         {"results system close, Yes",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {true};
+             kit.services.answers = {true};
              WindowTestKit::systemClose(Form4);
          }},
         {"results system close, No",
          [](WindowTestKit &kit) {
-             kit.boxes.answers = {false};
+             kit.services.answers = {false};
              WindowTestKit::systemClose(Form4);
          }},
         {"about banner click",
@@ -182,11 +187,17 @@ private slots:
         QFETCH(QString, placed);
         WindowTestKit kit;
         situations.at(situation)(kit);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         if (situation == "Results") {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         }
         events.at(event)(kit);
-        WindowTestKit::settle();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(WindowTestKit::settle());
 
         QStringList shown = WindowTestKit::visibleWindows();
         QStringList off = WindowTestKit::disabledWindows();
@@ -201,7 +212,7 @@ private slots:
             const QPoint expected = WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
             QCOMPARE(WindowTestKit::window(p[0])->pos(), expected);
         }
-        QVERIFY2(kit.boxes.errors.isEmpty(), qPrintable(kit.boxes.errors.join('\n')));
+        QVERIFY2(kit.services.errors.isEmpty(), qPrintable(kit.services.errors.join('\n')));
     }
 
     // The score through the real results window, and the counts it leaves.
@@ -220,8 +231,8 @@ private slots:
         QFETCH(int, right);
         QFETCH(QString, percent);
         WindowTestKit kit;
-        playToLastVerdict(questions, right);
-        endQuiz();
+        QVERIFY(playToLastVerdict(questions, right));
+        QVERIFY(endQuiz());
         QCOMPARE(Form4->Label4->text(), questions);
         QCOMPARE(Form4->Label7->text(), QString::number(right));
         QCOMPARE(Form4->Label8->text(), QString::number(questions.toInt() - right));
@@ -251,12 +262,12 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, error);
         WindowTestKit kit;
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         forms::quizState().QuestionTarget = 0;
         QTest::keyClicks(Form1->Edit1, answer == "right" ? WindowTestKit::reading() : answer);
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        WindowTestKit::settle(Form4);
-        QCOMPARE(kit.boxes.errors, QStringList{error});
+        QVERIFY(WindowTestKit::settle(Form4));
+        QCOMPARE(kit.services.errors, QStringList{error});
         QCOMPARE(Form4->Label4->text(), QString("0"));
         QVERIFY(Form4->Label10->text().isEmpty());
         QVERIFY(Form4->isVisible());
@@ -271,7 +282,7 @@ private slots:
         QCOMPARE(Form2->Label1->text(), TForm2::homePage().host());
         QCOMPARE(Form2->Label1->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(Form2->Label1, Qt::LeftButton);
-        QCOMPARE(kit.openedUrls, QList<QUrl>{TForm2::homePage()});
+        QCOMPARE(kit.services.openedUrls, QList<QUrl>{TForm2::homePage()});
         QVERIFY(Form2->isVisible());
         QVERIFY(!Form3->isEnabled());
         // The four text lines take clicks and do nothing.
@@ -279,7 +290,7 @@ private slots:
             QTest::mouseClick(line, Qt::LeftButton);
         }
         QVERIFY(Form2->isVisible());
-        QCOMPARE(kit.openedUrls.size(), 1);
+        QCOMPARE(kit.services.openedUrls.size(), 1);
     }
 
     // The help window is never moved by the program: it opens where the
@@ -294,7 +305,7 @@ private slots:
         QCOMPARE(Form5->frameGeometry().bottom(), screen.bottom());
         Form5->move(300, 100);
         QTest::keyClick(Form5->Button1, Qt::Key_Return);
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         Form1->Help2->trigger();
         QCOMPARE(Form5->pos(), QPoint(300, 100));
     }
@@ -308,7 +319,7 @@ private slots:
         QTest::keyClick(Form5->Button1, Qt::Key_Return);
         QCOMPARE(Form3->focusWidget(), Form3->Button1);
 
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         Form1->About1->trigger();
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
         QCOMPARE(Form1->focusWidget(), Form1->Edit1);
@@ -324,8 +335,35 @@ private slots:
         forms::hide(Form3);
         forms::show(Form3);
         QVERIFY(screen.contains(Form3->frameGeometry()));
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         QVERIFY(screen.contains(Form1->frameGeometry()));
+    }
+    // A window made where a destroyed one stood (the next test's, say) still
+    // runs its activation handler when it first becomes active.
+    void activationAfterAWindowIsDestroyed()
+    {
+        class Counting : public forms::Form
+        {
+        public:
+            explicit Counting(forms::Services &services)
+                : Form(services, "counting", Frame::Titled, {100, 60}, {40, 80}, quiz::clGray)
+            {
+            }
+            int activations = 0;
+
+        protected:
+            void FormActivate() override { ++activations; }
+        };
+        RecordingServices services;
+        // The same storage twice gives the second window the first one's address.
+        alignas(Counting) std::byte storage[sizeof(Counting)];
+        for (int made = 0; made < 2; ++made) {
+            auto *w = new (storage) Counting(services);
+            const auto destroy = qScopeGuard([w] { w->~Counting(); });
+            forms::show(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(w->activations, 1);
+        }
     }
 };
 

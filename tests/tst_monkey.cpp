@@ -28,26 +28,6 @@ const QStringList MessagesAPlayerCanCause = {
     QStringLiteral("You have entered too large number of questions."),
 };
 
-// Answers every confirmation at random and keeps what the boxes showed.
-class CoinDialogs : public forms::Dialogs
-{
-public:
-    explicit CoinDialogs(std::mt19937 &random) : random_(random) {}
-    QStringList messages, errors;
-    int questions = 0;
-
-    bool confirm(const QString &) override
-    {
-        ++questions;
-        return random_() % 2 == 0;
-    }
-    void message(const QString &text) override { messages << text; }
-    void error(const QString &text) override { errors << text; }
-
-private:
-    std::mt19937 &random_;
-};
-
 QList<forms::Form *> allForms()
 {
     return {Form3, Form1, Form2, Form4, Form5};
@@ -74,10 +54,7 @@ const QList<QPair<Qt::Key, int>> Keys = {
 class Monkey
 {
 public:
-    Monkey(WindowTestKit &kit, CoinDialogs &boxes, std::mt19937 &random)
-        : kit_(kit), boxes_(boxes), random_(random)
-    {
-    }
+    Monkey(WindowTestKit &kit, std::mt19937 &random) : kit_(kit), random_(random) {}
 
     int resultsShown = 0;
     int quizzesStarted = 0;
@@ -109,7 +86,7 @@ public:
     // Empty when all is well, else what is wrong.
     QString fault() const
     {
-        if (kit_.terminations > 0) {
+        if (kit_.services.terminations > 0) {
             return {};
         }
         bool anyVisible = false;
@@ -187,12 +164,12 @@ public:
         if (!quiz::KanaTable::isRow(s.CurrentIndex) || Form1->Image1->pixmap().isNull()) {
             return QString("no question on the quiz window (row %1)").arg(s.CurrentIndex);
         }
-        for (const QString &e : boxes_.errors) {
+        for (const QString &e : kit_.services.errors) {
             if (!ErrorsAPlayerCanCause.contains(e)) {
                 return "error box: " + e;
             }
         }
-        for (const QString &m : boxes_.messages) {
+        for (const QString &m : kit_.services.messages) {
             if (!MessagesAPlayerCanCause.contains(m)) {
                 return "message box: " + m;
             }
@@ -213,7 +190,6 @@ private:
     };
 
     WindowTestKit &kit_;
-    CoinDialogs &boxes_;
     std::mt19937 &random_;
     QStringList recent_;
 
@@ -416,10 +392,10 @@ private slots:
             // starts a fresh program and goes on with the same random stream.
             ++runs;
             WindowTestKit kit(seed + std::uint32_t(runs));
-            CoinDialogs boxes(random);
-            forms::setDialogs(&boxes);
-            Monkey monkey(kit, boxes, random);
-            while (done < steps && kit.terminations == 0) {
+            // Every confirmation is answered at random.
+            kit.services.answerWith = [&random](const QString &) { return random() % 2 == 0; };
+            Monkey monkey(kit, random);
+            while (done < steps && kit.services.terminations == 0) {
                 monkey.step();
                 ++done;
                 const QString fault = monkey.fault();
@@ -432,8 +408,8 @@ private slots:
             }
             quizzes += monkey.quizzesStarted;
             finished += monkey.resultsShown;
-            confirmations += boxes.questions;
-            allowedSeen << boxes.errors << boxes.messages;
+            confirmations += int(kit.services.questions.size());
+            allowedSeen << kit.services.errors << kit.services.messages;
         }
         allowedSeen.removeDuplicates();
         qInfo("%d steps in %d runs: %d quizzes started, %d results shown, %d confirmations; "

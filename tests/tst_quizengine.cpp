@@ -134,7 +134,7 @@ private slots:
 
         QCOMPARE(QString::fromStdString(view.echo), "You entered: " + typed);
         QCOMPARE(QString::fromStdString(view.verdict), right ? "Correct" : "Mistake");
-        QCOMPARE(view.verdictColour, right ? quiz::VerdictRight : quiz::VerdictWrong);
+        QCOMPARE(view.verdictColour, right ? quiz::clGreen : quiz::clRed);
         QCOMPARE(QString::fromStdString(view.correctLine), correctLine);
         QCOMPARE(view.progress, std::string("1/10"));
         QCOMPARE(state.CorrectCount, right ? 1.0 : 0.0);

@@ -4,10 +4,10 @@ class TestQuizWindow : public QObject
 {
     Q_OBJECT
 
-    static void startEasy(WindowTestKit &)
+    [[nodiscard]] static bool startEasy()
     {
         QTest::keyClicks(Form3->Edit2, "Ken");
-        WindowTestKit::startPreset(Form3->RadioButton1);
+        return WindowTestKit::startPreset(Form3->RadioButton1);
     }
 
 private slots:
@@ -16,7 +16,7 @@ private slots:
     void keyboardQuiz()
     {
         WindowTestKit kit;
-        startEasy(kit);
+        QVERIFY(startEasy());
         const QPoint quizAt = Form1->pos();
         for (int q = 1; q <= 10; ++q) {
             QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
@@ -31,14 +31,14 @@ private slots:
             QVERIFY(!Form1->Button1->isEnabled() && !Form1->Edit1->isEnabled());
             // A second Enter goes to Next, never to a second check.
             QTest::keyClick(Form1->Button2, Qt::Key_Return);
-            WindowTestKit::settle();
+            QVERIFY(WindowTestKit::settle());
             if (q < 10) {
                 QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
                 QVERIFY(Form1->Label1->text().isEmpty() && Form1->Edit1->text().isEmpty());
                 QVERIFY(Form1->Button1->isEnabled() && !Form1->Button2->isEnabled());
             }
         }
-        WindowTestKit::settle(Form4);
+        QVERIFY(WindowTestKit::settle(Form4));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         QCOMPARE(Form4->Label1->text(), QString("Ken"));
         QCOMPARE(Form4->Label4->text(), QString("10"));
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(Form4->Label8->text(), QString("3"));
         QCOMPARE(Form4->Label10->text(), QString("70%"));
         QCOMPARE(Form4->pos(), quizAt + QPoint(0, 50));
-        QVERIFY(kit.boxes.errors.isEmpty() && kit.boxes.messages.isEmpty());
+        QVERIFY(kit.services.errors.isEmpty() && kit.services.messages.isEmpty());
     }
 
     // Enter judges whatever modifiers are held, from either Enter key.
@@ -65,7 +65,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         WindowTestKit kit;
-        startEasy(kit);
+        QVERIFY(startEasy());
         QTest::keyClicks(Form1->Edit1, "ZZ");
         QTest::keyClick(Form1->Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Form1->Label1->text(), QString("Mistake"));
@@ -75,7 +75,7 @@ private slots:
     void answerBox()
     {
         WindowTestKit kit;
-        startEasy(kit);
+        QVERIFY(startEasy());
         // An empty box: Check and Enter change nothing.
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -106,21 +106,22 @@ private slots:
         QFETCH(bool, viaNew);
         QFETCH(bool, yes);
         WindowTestKit kit;
-        startEasy(kit);
+        QVERIFY(startEasy());
         Form1->move(Form1->pos() + QPoint(30, 10)); // the player moved it
         const QPoint quizAt = Form1->pos();
         QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         const int question = forms::quizState().CurrentIndex;
 
-        kit.boxes.answers = {yes};
+        kit.services.answers = {yes};
         if (viaNew) {
             Form1->New1->trigger();
         } else {
             WindowTestKit::systemClose(Form1);
         }
-        QCOMPARE(kit.boxes.questions,
-                 QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
+        QCOMPARE(
+            kit.services.questions,
+            QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
         const auto &state = forms::quizState();
         if (!yes) {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
@@ -142,23 +143,35 @@ private slots:
         QVERIFY(Form1->Button1->isEnabled() && !Form1->Button2->isEnabled());
         QVERIFY(WindowTestKit::disabledWindows().isEmpty());
         // The next quiz starts on a fresh question, with the counts at zero.
-        WindowTestKit::startPreset(Form3->RadioButton2);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton2));
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
     }
 
     void exitAnsweredNoKeepsQuiz()
     {
         WindowTestKit kit;
-        startEasy(kit);
+        QVERIFY(startEasy());
         QTest::keyClicks(Form1->Edit1, "a");
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        kit.boxes.answers = {false};
+        kit.services.answers = {false};
         Form1->Exit1->trigger();
-        QCOMPARE(kit.boxes.questions, QStringList{"Are you really want to quit?"});
-        QCOMPARE(kit.terminations, 0);
+        QCOMPARE(kit.services.questions, QStringList{"Are you really want to quit?"});
+        QCOMPARE(kit.services.terminations, 0);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(forms::quizState().AskedCount, 1.0);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
+    }
+    // On a screen at 200 per cent the glyph comes at twice the pixels, where
+    // and as large as at 100 per cent. (The window tests all run at both.)
+    void glyphAtTheScreensRatio()
+    {
+        WindowTestKit kit;
+        const qreal ratio = qEnvironmentVariable("SORVEL_TEST_DPR", "1").toDouble();
+        QCOMPARE(Form1->devicePixelRatioF(), ratio);
+        QVERIFY(startEasy());
+        const QPixmap glyph = Form1->Image1->pixmap();
+        QCOMPARE(glyph.devicePixelRatio(), ratio);
+        QCOMPARE(glyph.deviceIndependentSize().toSize(), glyph.size() / ratio);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "windowtestkit.h"
 
+#include "radioenter.h"
+
 class TestStartWindow : public QObject
 {
     Q_OBJECT
@@ -11,6 +13,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Form3->Button1);
         QVERIFY(!Form3->Edit1->isEnabled());
         QVERIFY(!Form3->New1->isEnabled());
+        // The caption carries the version the program is built as.
+        for (const QWidget *w : QList<QWidget *>{Form3, Form1, Form4, Form5}) {
+            QCOMPARE(w->windowTitle(), QString("SORVEL-K v1.1"));
+        }
         // A question already waits in the hidden quiz window.
         QVERIFY(quiz::KanaTable::isRow(forms::quizState().CurrentIndex));
         QVERIFY(!Form1->Image1->pixmap().isNull());
@@ -19,7 +25,7 @@ private slots:
         // chosen does nothing at all.
         QTest::keyClick(Form3->Button1, Qt::Key_Return);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
-        QVERIFY(kit.boxes.messages.isEmpty());
+        QVERIFY(kit.services.messages.isEmpty());
     }
 
     void presets_data()
@@ -39,88 +45,12 @@ private slots:
         const QPoint startAt = Form3->pos();
         QTest::keyClicks(Form3->Edit2, "Aiko");
         auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
-        WindowTestKit::startPreset(radio);
+        QVERIFY(WindowTestKit::startPreset(radio));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(Form1->pos(), startAt);
         QCOMPARE(forms::quizState().QuestionTarget, questions);
         QCOMPARE(forms::quizState().PlayerName, std::string("Aiko"));
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-    }
-
-    // Custom takes its count when the quiz starts. Start refuses what is no
-    // count with a message and leaves everything as it was.
-    void customCount_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("inBox");
-        QTest::addColumn<bool>("starts");
-        QTest::addColumn<double>("questions");
-        QTest::newRow("empty") << "" << "" << false << 45.0;
-        QTest::newRow("zero") << "0" << "0" << false << 45.0;
-        QTest::newRow("000") << "000" << "000" << false << 45.0;
-        QTest::newRow("007") << "007" << "007" << true << 7.0;
-        QTest::newRow("letters refused") << "a1b2" << "12" << true << 12.0;
-        QTest::newRow("fourth digit refused") << "9999" << "999" << true << 999.0;
-    }
-    void customCount()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, inBox);
-        QFETCH(bool, starts);
-        QFETCH(double, questions);
-        WindowTestKit kit;
-        QTest::mouseClick(Form3->RadioButton3, Qt::LeftButton, {}, QPoint(6, 8)); // 45 first
-        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
-        QVERIFY(Form3->RadioButton5->isChecked());
-        QVERIFY(Form3->Edit1->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
-        QTest::keyClicks(Form3->Edit1, typed);
-        QCOMPARE(Form3->Edit1->text(), inBox);
-        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        QCOMPARE(forms::quizState().QuestionTarget, questions);
-        if (starts) {
-            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-            QVERIFY(kit.boxes.messages.isEmpty());
-        } else {
-            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
-            QCOMPARE(kit.boxes.messages, QStringList{"Check your selection."});
-        }
-        QVERIFY(kit.boxes.errors.isEmpty());
-    }
-
-    // Enter in the count box starts at once (with the quiz window enabled);
-    // an empty box is reported through the error box.
-    void enterInCountBox_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("count") << "15" << int(Qt::NoModifier) << "" << "";
-        QTest::newRow("count, Shift") << "15" << int(Qt::ShiftModifier) << "" << "";
-        QTest::newRow("count, Ctrl") << "15" << int(Qt::ControlModifier) << "" << "";
-        QTest::newRow("empty") << "" << int(Qt::NoModifier) << ""
-                               << "'' is not a valid integer value.";
-        QTest::newRow("zero") << "0" << int(Qt::NoModifier) << "Check your selection." << "";
-    }
-    void enterInCountBox()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, modifiers);
-        QFETCH(QString, message);
-        QFETCH(QString, error);
-        WindowTestKit kit;
-        QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
-        QTest::keyClicks(Form3->Edit1, typed);
-        forms::disable(Form1); // the count box's Enter enables the quiz window
-        QTest::keyClick(Form3->Edit1, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-        const bool starts = message.isEmpty() && error.isEmpty();
-        QCOMPARE(WindowTestKit::visibleWindows(),
-                 QStringList{starts ? "Form1" : "Form3"});
-        QCOMPARE(Form1->isEnabled(), starts);
-        QCOMPARE(kit.boxes.messages, message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(kit.boxes.errors, error.isEmpty() ? QStringList{} : QStringList{error});
-        QCOMPARE(forms::quizState().QuestionTarget, starts ? typed.toDouble() : 0.0);
     }
 
     void presetAfterCustomKeepsCount()
@@ -164,14 +94,14 @@ private slots:
         QFETCH(bool, viaMenu);
         QFETCH(bool, yes);
         WindowTestKit kit;
-        kit.boxes.answers = {yes};
+        kit.services.answers = {yes};
         if (viaMenu) {
             Form3->Exit1->trigger();
         } else {
             WindowTestKit::systemClose(Form3);
         }
-        QCOMPARE(kit.boxes.questions, QStringList{"Are you really want to quit?"});
-        QCOMPARE(kit.terminations, yes ? 1 : 0);
+        QCOMPARE(kit.services.questions, QStringList{"Are you really want to quit?"});
+        QCOMPARE(kit.services.terminations, yes ? 1 : 0);
         if (!yes) {
             QVERIFY(Form3->isVisible());
         }
@@ -185,7 +115,7 @@ private slots:
         Form3->About1->trigger();
         QVERIFY(!Form3->isEnabled());
         WindowTestKit::systemClose(Form3);
-        QVERIFY(kit.boxes.questions.isEmpty());
+        QVERIFY(kit.services.questions.isEmpty());
         QVERIFY(Form3->isVisible());
     }
 
@@ -206,7 +136,7 @@ private slots:
         QFETCH(double, questions);
         WindowTestKit kit;
         Form3->About1->trigger();
-        WindowTestKit::settle(Form2);
+        QVERIFY(WindowTestKit::settle(Form2));
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
             nullptr);
@@ -246,7 +176,7 @@ private slots:
         QVERIFY(radio->isChecked());
         QVERIFY(!Form3->RadioButton3->isChecked());
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        WindowTestKit::settle(Form1);
+        QVERIFY(WindowTestKit::settle(Form1));
         QCOMPARE(forms::quizState().QuestionTarget, questions);
     }
 
@@ -278,7 +208,7 @@ private slots:
                               Form3->RadioButton3->mapTo(Form3, QPoint(6, 8)));
             Form3->Button1->setFocus();
             Form3->activateWindow();
-            WindowTestKit::settle(Form3);
+            QVERIFY(WindowTestKit::settle(Form3));
             QTest::keyClick(Form3->Button1, Qt::Key_Tab);
             QVERIFY(Form3->RadioButton3->isChecked());
         }
@@ -295,6 +225,101 @@ private slots:
             }
         }
         QCOMPARE(chosen, 1);
+    }
+    // Each way of coming to a radio button runs its enter handler once, and
+    // nothing else runs one. Three buttons as on the start window: a and b
+    // choose themselves, c (like Custom) moves the focus on into a box.
+    void enterHandlerOncePerChoice_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("runs"); // a, b, c
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("click") << "click b" << QList<int>{0, 1, 0} << "b"
+                               << "b";
+        QTest::newRow("click, again") << "click b, click b" << QList<int>{0, 1, 0} << "b"
+                                      << "b";
+        QTest::newRow("click, away, back")
+            << "click b, click box, click b" << QList<int>{0, 2, 0} << "b"
+            << "b";
+        QTest::newRow("click c") << "click c" << QList<int>{0, 0, 1} << "c"
+                                 << "box";
+        QTest::newRow("Tab onto the chosen one")
+            << "click b, click box, Tab" << QList<int>{0, 2, 0} << "b"
+            << "b";
+        QTest::newRow("arrow") << "click a, Down" << QList<int>{1, 1, 0} << "b"
+                               << "b";
+        QTest::newRow("arrow onto c") << "click b, Down" << QList<int>{0, 1, 1} << "c"
+                                      << "box";
+        QTest::newRow("pressed, released off it") << "press b off" << QList<int>{0, 1, 0} << "b"
+                                                  << "b";
+        QTest::newRow("click in an inactive window, then activation")
+            << "deactivate, click b, activate" << QList<int>{0, 1, 0} << "b"
+            << "b";
+        QTest::newRow("window activated again")
+            << "click b, deactivate, activate" << QList<int>{0, 1, 0} << "b"
+            << "b";
+    }
+    void enterHandlerOncePerChoice()
+    {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, runs);
+        QFETCH(QString, chosen);
+        QFETCH(QString, focus);
+        QWidget window;
+        window.setWindowTitle("radio buttons");
+        auto *box = new QLineEdit(&window);
+        box->setObjectName("box");
+        box->setGeometry(10, 10, 60, 20);
+        QList<QRadioButton *> radios;
+        QList<int> ran(3, 0);
+        auto *enters = new forms::RadioEnter(&window);
+        for (int i = 0; i < 3; ++i) {
+            auto *radio = new QRadioButton(QString(QChar('a' + i)), &window);
+            radio->setObjectName(radio->text());
+            radio->setGeometry(10, 40 + 24 * i, 60, 20);
+            radios << radio;
+            enters->add(radio, [&ran, i, radio, box] {
+                ++ran[i];
+                if (i == 2) {
+                    box->setFocus(Qt::OtherFocusReason);
+                }
+                radio->setChecked(true);
+            });
+        }
+        window.setTabOrder(box, radios[0]);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+
+        auto widget = [&](const QString &name) { return window.findChild<QWidget *>(name); };
+        for (const QString &step : how.split(", ")) {
+            const QStringList words = step.split(' ');
+            if (words[0] == "click") {
+                QWidget *w = widget(words[1]);
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                                  w->mapTo(&window, QPoint(6, 8)));
+            } else if (words[0] == "press") {
+                QWidget *w = widget(words[1]);
+                QTest::mousePress(w, Qt::LeftButton, {}, QPoint(6, 8));
+                QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-60, 8));
+            } else if (step == "Tab" || step == "Down") {
+                QTest::keyClick(QApplication::focusWidget(),
+                                step == "Tab" ? Qt::Key_Tab : Qt::Key_Down);
+            } else if (step == "deactivate") {
+                QWindowSystemInterface::handleWindowActivated<
+                    QWindowSystemInterface::SynchronousDelivery>(nullptr);
+                QVERIFY(!window.isActiveWindow());
+            } else if (step == "activate") {
+                window.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&window));
+            } else {
+                QFAIL(qPrintable("no such step: " + step));
+            }
+        }
+        QCOMPARE(ran, runs);
+        QVERIFY(qobject_cast<QRadioButton *>(widget(chosen))->isChecked());
+        QCOMPARE(QApplication::focusWidget(), widget(focus));
     }
 };
 

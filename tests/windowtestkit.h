@@ -2,16 +2,16 @@
 
 // Shared by the window tests: the five real windows on the offscreen
 // platform, with the message boxes, the browser and the program's end
-// replaced by recorders a test can read and answer.
+// replaced by one recorder a test can read and answer.
 
 #include "aboutwindow.h"
-#include "dialogs.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
 #include "quizwindow.h"
 #include "random.h"
 #include "resultswindow.h"
+#include "services.h"
 #include "startwindow.h"
 
 #include <QAction>
@@ -21,21 +21,43 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 
-class RecordingDialogs : public forms::Dialogs
+// QVERIFY and QCOMPARE end only the function they stand in. A helper checks
+// with these instead and returns false, and the test calls the helper inside
+// QVERIFY, so that a failed check ends the test there.
+#define HELPER_VERIFY(statement)                                                                   \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
+            return false;                                                                          \
+    } while (false)
+#define HELPER_COMPARE(actual, expected)                                                           \
+    do {                                                                                           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
+            return false;                                                                          \
+    } while (false)
+
+class RecordingServices : public forms::Services
 {
 public:
     // Answers for the coming confirmations, in order; an empty queue fails
     // the test, since an unexpected question is a fault in itself.
     std::deque<bool> answers;
+    // Where set, answers every confirmation in place of the queue.
+    std::function<bool(const QString &)> answerWith;
     QStringList questions, messages, errors;
+    QList<QUrl> openedUrls;
+    int terminations = 0;
 
     bool confirm(const QString &question) override
     {
         questions << question;
+        if (answerWith) {
+            return answerWith(question);
+        }
         if (answers.empty()) {
             QTest::qFail(qPrintable("unexpected confirmation: " + question), __FILE__, __LINE__);
             return false;
@@ -46,44 +68,36 @@ public:
     }
     void message(const QString &text) override { messages << text; }
     void error(const QString &text) override { errors << text; }
+    void openUrl(const QUrl &url) override { openedUrls << url; }
+    void terminate() override { ++terminations; }
 };
 
 class WindowTestKit
 {
 public:
-    RecordingDialogs boxes;
-    int terminations = 0;
-    QList<QUrl> openedUrls;
+    RecordingServices services;
 
     explicit WindowTestKit(std::uint32_t seed = 1) : random_(seed)
     {
         forms::quizState() = {};
-        forms::setDialogs(&boxes);
-        forms::setTerminateHandler([this] { ++terminations; });
-        TForm2::setUrlOpener([this](const QUrl &url) { openedUrls << url; });
-        windows_ = std::make_unique<forms::Windows>(random_);
+        windows_ = std::make_unique<forms::Windows>(random_, &services);
         windows_->showMainWindow();
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
         Form3->move(40, 80);
-        settle(Form3);
+        // A failure here is recorded; the test goes on, but fails.
+        [[maybe_unused]] const bool active = settle(Form3);
     }
 
-    ~WindowTestKit()
-    {
-        windows_.reset();
-        forms::setDialogs(nullptr);
-        forms::setTerminateHandler({});
-        TForm2::setUrlOpener({});
-    }
-
-    // Lets the window system deliver activation and focus.
-    static void settle(QWidget *active = nullptr)
+    // Lets the window system deliver activation and focus; false when the
+    // window given never became active.
+    [[nodiscard]] static bool settle(QWidget *active = nullptr)
     {
         if (active && active->isVisible()) {
-            QVERIFY(QTest::qWaitForWindowActive(active));
+            HELPER_VERIFY(QTest::qWaitForWindowActive(active));
         }
         QCoreApplication::processEvents();
+        return true;
     }
 
     // The windows on screen, by object name, e.g. {"Form1"}.
@@ -130,20 +144,20 @@ public:
     }
 
     // Chooses a preset by clicking its radio button, then presses Start.
-    static void startPreset(QRadioButton *radio)
+    [[nodiscard]] static bool startPreset(QRadioButton *radio)
     {
         QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, 8));
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        settle(Form1);
+        return settle(Form1);
     }
 
     // Types an answer in the quiz window and judges it with Enter, then Next.
-    static void answerAndNext(const QString &answer)
+    [[nodiscard]] static bool answerAndNext(const QString &answer)
     {
         QTest::keyClicks(Form1->Edit1, answer);
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
-        settle();
+        return settle();
     }
 
     static QString reading() { return QString::fromStdString(quiz::kanaTable().reading(

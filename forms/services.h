@@ -1,35 +1,47 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 #include <functional>
 
-class QWidget;
+class QUrl;
 
 namespace forms {
 
 // The application title: the caption of every plain and error box.
 inline const QString ApplicationTitle = QStringLiteral("Sorvel-Katakana");
 
-// The program's message boxes, behind one interface so that tests can answer
-// them without a nested event loop. Every box is modal and centred on the
-// screen.
-class Dialogs
+// What the windows ask of the desktop: the message boxes, the browser and
+// the program's end. One object, owned by forms::Windows and handed to every
+// window, so that tests replace all of it in one place and answer the boxes
+// without a nested event loop.
+class Services
 {
 public:
-    virtual ~Dialogs() = default;
+    virtual ~Services() = default;
     // "Confirm" with a question icon, Yes (the default) and No. Escape, or
-    // closing the box without an answer, counts as No.
+    // closing the box without an answer, counts as No. Modal, centred on the
+    // screen, like every box below.
     virtual bool confirm(const QString &question) = 0;
     // The application title, the message, one OK.
     virtual void message(const QString &text) = 0;
     // The application title, the error icon, the message, one OK.
     virtual void error(const QString &text) = 0;
+    // Hands an address to the desktop's browser.
+    virtual void openUrl(const QUrl &url) = 0;
+    // Ends the program.
+    virtual void terminate() = 0;
 };
 
-Dialogs &dialogs();
-// Puts a stand-in in place of the real boxes; nullptr brings them back.
-void setDialogs(Dialogs *standIn);
+// The real boxes, browser and end of the program.
+class DesktopServices final : public Services
+{
+public:
+    bool confirm(const QString &question) override;
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    void openUrl(const QUrl &url) override;
+    void terminate() override;
+};
 
 // The text the error box shows for a failure: a full stop is added when the
 // message's last character sorts after ".", so "…value" gains one and
@@ -39,6 +51,6 @@ QString errorText(const QString &message);
 // Runs one event handler's body. Qt lets no exception pass through its own
 // frames, so every handler ends here: a failure goes to the error box and the
 // program carries on.
-void guarded(const std::function<void()> &handler);
+void guarded(Services &services, const std::function<void()> &handler);
 
 } // namespace forms
