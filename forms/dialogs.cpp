@@ -14,6 +14,7 @@ public:
     {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
                         QMessageBox::Yes | QMessageBox::No);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
@@ -22,12 +23,16 @@ public:
     void message(const QString &text) override
     {
         QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     void error(const QString &text) override
     {
+        // An error may quote what the player typed ("'…' is not a valid
+        // integer value"): shown as it stands, never read as markup.
         QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 };

@@ -2,11 +2,13 @@
 
 #include "artwork.h"
 #include "dialogs.h"
+#include "disabledlook.h"
 #include "fonts.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QValidator>
 
 namespace forms {
@@ -19,8 +21,9 @@ Form *activeForm = nullptr;
 
 Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
            QColor colour)
-    : client_(new QWidget(this)), designedPosition_(designedPosition)
+    : client_(new QWidget(this)), designedPosition_(designedPosition), colour_(colour)
 {
+    useDisabledWindowLook();
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -29,11 +32,8 @@ Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designe
                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowCloseButtonHint);
     }
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, QColor(Qt::black));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    // The window's colour is the form's own, painted where no picture covers
+    // it; the menu bar, edit boxes and buttons keep the style's colours.
     setFont(formFont(Face::MsSansSerif, 11));
 
     client_->setFixedSize(clientSize);
@@ -48,9 +48,11 @@ void Form::setFormEnabled(bool enabled)
     if (!enabled) {
         focusWhileDisabled_ = focusWidget();
         setEnabled(false);
+        editLook_.keep(this);
         return;
     }
     setEnabled(true);
+    editLook_.restore();
     if (focusWhileDisabled_ && focusWhileDisabled_->isEnabled() &&
         focusWhileDisabled_->isVisibleTo(this)) {
         focusWhileDisabled_->setFocus(Qt::OtherFocusReason);
@@ -87,6 +89,17 @@ bool Form::event(QEvent *event)
         guarded([this] { FormActivate(); });
     }
     return handled;
+}
+
+void Form::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRegion uncovered(rect());
+    if (const QWidget *menu = menuWidget()) {
+        uncovered -= menu->geometry();
+    }
+    painter.setClipRegion(uncovered);
+    painter.fillRect(rect(), colour_);
 }
 
 void Form::hideEvent(QHideEvent *event)
@@ -143,6 +156,8 @@ Form::MainMenu Form::addMainMenu()
 QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, QColor colour)
 {
     auto *label = new ClickLabel(client_);
+    // A label may show what the player typed: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setTextColour(label, colour);
     label->move(at);

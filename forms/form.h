@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "disabledlook.h"
 
 #include <QColor>
 #include <QFont>
@@ -49,6 +50,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
     QLabel *addPicture(const QString &name, QPoint at, QSize size);
@@ -68,8 +70,10 @@ protected:
 private:
     QWidget *client_;
     QPoint designedPosition_;
+    QColor colour_;
     bool shown_ = false;
     QPointer<QWidget> focusWhileDisabled_;
+    DisabledEditLook editLook_;
 };
 
 // Makes a text box refuse, silently and whole, an edit that would leave half

@@ -34,7 +34,11 @@ TForm4::TForm4()
                       ActiveCaption);
     Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), MenuHighlight);
     Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), MenuHighlight);
-    Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), MenuHighlight);
+    // The widest score, "100%", ends before the Close button at 211.
+    Label10 = addLabel(
+        {}, {178, 168},
+        forms::fitWidth(formFont(Face::MsSansSerif, 15), QStringLiteral("100%"), 211 - 178),
+        MenuHighlight);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label7->setObjectName(QStringLiteral("Label7"));
