@@ -48,6 +48,15 @@ void playsOn(int asked, double target)
     WindowTestKit::settle();
 }
 
+// A line that shows what the player typed shows it as typed, never read as
+// markup. Read as markup, "<u>" or "&lt;" would not show as typed and the
+// label would be narrower than the text it holds.
+void showsAsTyped(const QLabel *line)
+{
+    QVERIFY2(line->width() >= QFontMetrics(line->font()).horizontalAdvance(line->text()),
+             qPrintable(line->text()));
+}
+
 // Every half of a surrogate pair has its other half next to it.
 bool wholeCharacters(const QString &text)
 {
@@ -92,6 +101,8 @@ private slots:
             << "abcdefghijklmnop😀" << false << "abcdefghijklmnop";
         QTest::newRow("emoji at the limit pasted") << "abcdefghijklmnop😀" << true << "";
         QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("markup") << "<i>Ann" << false << "<i>Ann";
+        QTest::newRow("markup pasted") << "<b>Bo</b>" << true << "<b>Bo</b>";
     }
     void nameBox()
     {
@@ -113,6 +124,7 @@ private slots:
         WindowTestKit::settle(Form4);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         QCOMPARE(Form4->Label1->text(), inBox);
+        showsAsTyped(Form4->Label1);
         QVERIFY(kit.boxes.messages.isEmpty() && kit.boxes.errors.isEmpty());
     }
 
@@ -225,6 +237,12 @@ private slots:
                                                    << "";
         QTest::newRow("empty") << "" << false << ""
                                << "";
+        QTest::newRow("a tag") << "<u>" << false << "<u>"
+                               << "Mistake";
+        QTest::newRow("an entity") << "&lt;" << false << "&lt;"
+                                   << "Mistake";
+        QTest::newRow("a rule") << "<hr>" << false << "<hr>"
+                                << "Mistake";
     }
     void answerBox()
     {
@@ -250,6 +268,7 @@ private slots:
             return;
         }
         QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
+        showsAsTyped(Form1->Label4);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
