@@ -29,7 +29,9 @@ TForm2::TForm2(forms::Services &services)
                       brown);
     Label4 = addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text,
                       brown);
-    Label5 = addLabel(QStringLiteral("write in our Hompepage :"), {7, 155}, text, brown);
+    // The line ends before the link that completes it, at 127.
+    const QString lastLine = QStringLiteral("write in our Hompepage :");
+    Label5 = addLabel(lastLine, {7, 155}, forms::fitWidth(text, lastLine, 127 - 7), brown);
     Label6 =
         addLabel(QStringLiteral("Click here to close."), {127, 176}, text, quiz::Rgb{0, 128, 64});
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
@@ -20,6 +22,33 @@ QFont formFont(Face face, int pixelSize, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    return font;
+}
+
+namespace {
+// Where a line's text ends: its advance, or its last glyph's ink if that
+// reaches further.
+int textEnd(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+} // namespace
+
+QFont fitWidth(QFont font, const QString &widest, int room)
+{
+    if (textEnd(font, widest) <= room) {
+        return font;
+    }
+    // Qt draws a stretch that the face lacks itself. A narrow face is
+    // already condensed, so there a stretch below 100 may still widen it;
+    // such a font does not fit either, and the search goes on.
+    for (int stretch = 99; stretch >= 50; --stretch) {
+        font.setStretch(stretch);
+        if (textEnd(font, widest) <= room) {
+            break;
+        }
+    }
     return font;
 }
 

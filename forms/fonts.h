@@ -11,6 +11,12 @@ enum class Face { MsSansSerif, Verdana };
 // A font of the given face at a pixel height (layouts are in pixels).
 QFont formFont(Face face, int pixelSize, bool bold = false);
 
+// The font narrowed by its face's horizontal stretch just enough that the
+// text `widest` ends within `room` pixels of where it starts; the font
+// itself where the text fits already. The look-alike faces run wider than
+// the originals in places, and a label's designed place stays where it is.
+QFont fitWidth(QFont font, const QString &widest, int room);
+
 // Reads the desktop's font configuration and its caches, the largest part of
 // the first text layout's cost. Safe on any thread, and before the
 // application object exists; the font database takes what it has read.

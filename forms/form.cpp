@@ -1,11 +1,13 @@
 #include "form.h"
 
 #include "artwork.h"
+#include "disabledlook.h"
 #include "fonts.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QValidator>
 
 namespace forms {
@@ -18,8 +20,10 @@ Form *activeForm = nullptr;
 
 Form::Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
            QPoint designedPosition, quiz::Rgb colour)
-    : services_(services), client_(new QWidget(this)), designedPosition_(designedPosition)
+    : services_(services), client_(new QWidget(this)), designedPosition_(designedPosition),
+      colour_(toQColor(colour))
 {
+    useDisabledWindowLook();
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -28,11 +32,8 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowCloseButtonHint);
     }
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
-    palette.setColor(QPalette::WindowText, toQColor(quiz::clWindowText));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    // The window's colour is the form's own, painted where no picture covers
+    // it; the menu bar, edit boxes and buttons keep the style's colours.
     setFont(formFont(Face::MsSansSerif, 11));
 
     client_->setFixedSize(clientSize);
@@ -55,9 +56,11 @@ void Form::setFormEnabled(bool enabled)
     if (!enabled) {
         focusWhileDisabled_ = focusWidget();
         setEnabled(false);
+        editLook_.keep(this);
         return;
     }
     setEnabled(true);
+    editLook_.restore();
     if (focusWhileDisabled_ && focusWhileDisabled_->isEnabled() &&
         focusWhileDisabled_->isVisibleTo(this)) {
         focusWhileDisabled_->setFocus(Qt::OtherFocusReason);
@@ -94,6 +97,17 @@ bool Form::event(QEvent *event)
         guarded([this] { FormActivate(); });
     }
     return handled;
+}
+
+void Form::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRegion uncovered(rect());
+    if (const QWidget *menu = menuWidget()) {
+        uncovered -= menu->geometry();
+    }
+    painter.setClipRegion(uncovered);
+    painter.fillRect(rect(), colour_);
 }
 
 void Form::hideEvent(QHideEvent *event)
@@ -150,6 +164,8 @@ Form::MainMenu Form::addMainMenu()
 QLabel *Form::addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour)
 {
     auto *label = new ClickLabel(client_);
+    // A label may show what the player typed: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setTextColour(label, colour);
     label->move(at);

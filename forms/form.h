@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colours.h"
+#include "disabledlook.h"
 #include "services.h"
 
 #include <QColor>
@@ -57,6 +58,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
     QLabel *addPicture(const QString &name, QPoint at, QSize size);
@@ -77,8 +79,10 @@ private:
     Services &services_;
     QWidget *client_;
     QPoint designedPosition_;
+    QColor colour_;
     bool shown_ = false;
     QPointer<QWidget> focusWhileDisabled_;
+    DisabledEditLook editLook_;
 };
 
 // The caption of the start, quiz, results and help windows: "SORVEL-K v"

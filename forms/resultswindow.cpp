@@ -29,7 +29,11 @@ TForm4::TForm4(forms::Services &services)
     Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13), quiz::clActiveCaption);
     Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
     Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
-    Label10 = addLabel({}, {178, 168}, formFont(Face::MsSansSerif, 15), quiz::clMenuHighlight);
+    // The widest score, "100%", ends before the Close button at 211.
+    Label10 = addLabel(
+        {}, {178, 168},
+        forms::fitWidth(formFont(Face::MsSansSerif, 15), QStringLiteral("100%"), 211 - 178),
+        quiz::clMenuHighlight);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label7->setObjectName(QStringLiteral("Label7"));

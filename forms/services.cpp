@@ -12,6 +12,7 @@ bool DesktopServices::confirm(const QString &question)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
                     QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -20,12 +21,16 @@ bool DesktopServices::confirm(const QString &question)
 void DesktopServices::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 void DesktopServices::error(const QString &text)
 {
+    // An error may quote what the player typed ("'…' is not a valid
+    // integer value"): shown as it stands, never read as markup.
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -50,6 +50,15 @@ void enter(QWidget *box, const QString &text, bool paste)
     return WindowTestKit::settle();
 }
 
+// A line that shows what the player typed shows it as typed, never read as
+// markup. Read as markup, "<u>" or "&lt;" would not show as typed and the
+// label would be narrower than the text it holds.
+[[nodiscard]] bool showsAsTyped(const QLabel *line)
+{
+    HELPER_VERIFY(line->width() >= QFontMetrics(line->font()).horizontalAdvance(line->text()));
+    return true;
+}
+
 // Every half of a surrogate pair has its other half next to it.
 bool wholeCharacters(const QString &text)
 {
@@ -94,6 +103,8 @@ private slots:
             << "abcdefghijklmnop😀" << false << "abcdefghijklmnop";
         QTest::newRow("emoji at the limit pasted") << "abcdefghijklmnop😀" << true << "";
         QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("markup") << "<i>Ann" << false << "<i>Ann";
+        QTest::newRow("markup pasted") << "<b>Bo</b>" << true << "<b>Bo</b>";
     }
     void nameBox()
     {
@@ -115,6 +126,7 @@ private slots:
         QVERIFY(WindowTestKit::settle(Form4));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         QCOMPARE(Form4->Label1->text(), inBox);
+        QVERIFY(showsAsTyped(Form4->Label1));
         QVERIFY(kit.services.messages.isEmpty() && kit.services.errors.isEmpty());
     }
 
@@ -272,6 +284,12 @@ private slots:
                                                    << "";
         QTest::newRow("empty") << "" << false << ""
                                << "";
+        QTest::newRow("a tag") << "<u>" << false << "<u>"
+                               << "Mistake";
+        QTest::newRow("an entity") << "&lt;" << false << "&lt;"
+                                   << "Mistake";
+        QTest::newRow("a rule") << "<hr>" << false << "<hr>"
+                                << "Mistake";
     }
     void answerBox()
     {
@@ -297,6 +315,7 @@ private slots:
             return;
         }
         QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
+        QVERIFY(showsAsTyped(Form1->Label4));
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
