@@ -5,9 +5,11 @@
 #include "fonts.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QValidator>
+#include <QWindow>
 
 namespace forms {
 
@@ -15,11 +17,23 @@ namespace {
 // The form whose activation handler ran last; message boxes are no forms, so
 // coming back from one does not count as a new activation.
 Form *activeForm = nullptr;
+
+// The frame last seen around a window of each kind: a window not yet shown
+// will get the same.
+struct LearnedFrame
+{
+    QMargins margins;
+    bool known = false;
+};
+LearnedFrame learnedFrames[2];
+
+LearnedFrame &learnedFrame(Form::Frame kind) { return learnedFrames[kind == Form::Frame::Titled]; }
 } // namespace
 
 Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
            QColor colour)
-    : client_(new QWidget(this)), designedPosition_(designedPosition)
+    : client_(new QWidget(this)), frameKind_(frame), designedPosition_(designedPosition),
+      place_(designedPosition)
 {
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
@@ -38,6 +52,46 @@ Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designe
 
     client_->setFixedSize(clientSize);
     setCentralWidget(client_);
+    // The whole window, menu bar included, keeps the size of its contents:
+    // the window manager is told equal minimum and maximum sizes and offers
+    // no resizing.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QPoint Form::place() const { return isVisible() ? pos() : place_; }
+
+void Form::setPlace(QPoint p)
+{
+    place_ = p;
+    const QWindow *window = windowHandle();
+    if (isVisible() || !window || !window->handle()) {
+        // On screen, Qt knows the frame and moves it there; before the
+        // window exists, Qt keeps the position as the frame's and the window
+        // manager is asked to put the frame there when it first shows it.
+        move(p);
+        return;
+    }
+    // Hidden after a showing. The window manager took its frame away, and
+    // Qt may no longer count it in pos(); so the client area goes where the
+    // frame it had puts it, and the window manager keeps it there.
+    const QMargins margins = frame();
+    setGeometry(QRect(p + QPoint(margins.left(), margins.top()), size()));
+}
+
+QMargins Form::frame() const
+{
+    if (isVisible() && windowHandle()) {
+        return windowHandle()->frameMargins();
+    }
+    return frameKnown_ ? frame_ : learnedFrame(frameKind_).margins;
+}
+
+QSize Form::outerSize() const
+{
+    if (!isVisible() && layout()) {
+        layout()->activate(); // a window never shown takes its fixed size here
+    }
+    return size().grownBy(frame());
 }
 
 void Form::setFormEnabled(bool enabled)
@@ -91,6 +145,14 @@ bool Form::event(QEvent *event)
 
 void Form::hideEvent(QHideEvent *event)
 {
+    // Still on screen as far as Qt knows: its place and frame are the ones
+    // the user last saw.
+    if (!event->spontaneous() && windowHandle()) {
+        place_ = pos();
+        frame_ = windowHandle()->frameMargins();
+        frameKnown_ = true;
+        learnedFrame(frameKind_) = {frame_, true};
+    }
     if (activeForm == this) {
         activeForm = nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <functional>
 
@@ -26,9 +27,9 @@ void disable(Form *w);
 // frames' screen positions, v read now (also when hidden).
 void place(Form *w, const Form *v, int dy, int dx);
 
-// Moves a window back inside its screen's available area where a box of the
-// given size at its top-left corner would fall partly outside.
-void keepOnScreen(QWidget *w, QSize room);
+// The place nearest to at where a box of the given size (a window with its
+// frame) lies inside the screen's available area.
+QPoint insideScreen(const QWidget *w, QPoint at, QSize room);
 
 // Ends the program. Tests replace it to see that it was asked for.
 void terminateProgram();
