@@ -58,24 +58,38 @@ Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designe
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QPoint Form::place() const { return isVisible() ? pos() : place_; }
+QPoint Form::place() const
+{
+    if (!isVisible()) {
+        return place_;
+    }
+    // The window system's own account: pos() may still count the frame
+    // the window manager had before it published the present one.
+    const QWindow *window = windowHandle();
+    return window ? window->framePosition() : pos();
+}
 
 void Form::setPlace(QPoint p)
 {
     place_ = p;
     const QWindow *window = windowHandle();
-    if (isVisible() || !window || !window->handle()) {
-        // On screen, Qt knows the frame and moves it there; before the
-        // window exists, Qt keeps the position as the frame's and the window
-        // manager is asked to put the frame there when it first shows it.
+    if (!window || !window->handle()) {
+        // Before the window exists, Qt keeps the position as the frame's,
+        // and the window manager is asked to put the frame there when it
+        // first shows the window.
         move(p);
         return;
     }
-    // Hidden after a showing. The window manager took its frame away, and
-    // Qt may no longer count it in pos(); so the client area goes where the
-    // frame it had puts it, and the window manager keeps it there.
+    // Otherwise the client area goes where the frame puts it, and the
+    // window manager keeps it there. Qt's own account of the frame in pos()
+    // and move() can lag behind the window manager's, and is lost while the
+    // window is hidden and has no frame; the window's own frame, or the one
+    // it had when last shown, is the one it will get.
     const QMargins margins = frame();
-    setGeometry(QRect(p + QPoint(margins.left(), margins.top()), size()));
+    const QRect client(p + QPoint(margins.left(), margins.top()), size());
+    if (client != geometry()) {
+        setGeometry(client);
+    }
 }
 
 QMargins Form::frame() const
@@ -148,7 +162,7 @@ void Form::hideEvent(QHideEvent *event)
     // Still on screen as far as Qt knows: its place and frame are the ones
     // the user last saw.
     if (!event->spontaneous() && windowHandle()) {
-        place_ = pos();
+        place_ = windowHandle()->framePosition();
         frame_ = windowHandle()->frameMargins();
         frameKnown_ = true;
         learnedFrame(frameKind_) = {frame_, true};

@@ -83,6 +83,8 @@ class Desktop:
         """The outer frame's top-left corner, or None while the window
         manager has not published the frame yet."""
         extents = self._property(w, "_NET_FRAME_EXTENTS")
+        if not extents and self.borderless(w):
+            extents = [0, 0, 0, 0]  # some managers publish no extents for no frame
         if not extents or len(extents) != 4:
             return None
         try:
@@ -90,6 +92,11 @@ class Desktop:
         except error.XError:
             return None
         return at.x - extents[0], at.y - extents[2]
+
+    def borderless(self, w):
+        """Whether the window asked for no frame (Motif hints, no decorations)."""
+        hints = self._property(w, "_MOTIF_WM_HINTS", self.atom("_MOTIF_WM_HINTS"))
+        return bool(hints) and len(hints) >= 3 and hints[0] & 2 and hints[2] == 0
 
     def active(self):
         return (self._property(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW) or [None])[0]
@@ -236,9 +243,9 @@ class Player:
     def drag_title(self, kind, dx, dy):
         """Moves a window by its title bar with the mouse, as a user does."""
         w = self.window(kind)
-        extents = self.desktop._property(w, "_NET_FRAME_EXTENTS")
+        top = self.desktop._property(w, "_NET_FRAME_EXTENTS")[2]
         x, y = self.desktop.outer(w)
-        grab_x, grab_y = x + 300, y + extents[2] // 2
+        grab_x, grab_y = x + 300, y + top // 2
         run("xdotool", "mousemove", "--sync", str(grab_x), str(grab_y), "mousedown", "1")
         steps = 10
         for i in range(1, steps + 1):
