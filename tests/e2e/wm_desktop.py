@@ -245,7 +245,7 @@ class Player:
         w = self.window(kind)
         top = self.desktop._property(w, "_NET_FRAME_EXTENTS")[2]
         x, y = self.desktop.outer(w)
-        grab_x, grab_y = x + 300, y + top // 2
+        grab_x, grab_y = x + 200, y + top // 2
         run("xdotool", "mousemove", "--sync", str(grab_x), str(grab_y), "mousedown", "1")
         steps = 10
         for i in range(1, steps + 1):
@@ -347,6 +347,11 @@ class Player:
         self.expect_visible(step, ["start"])
         start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50))
         self.expect_active(step, "start", None, None)
+        # The user moves the start window: the next quiz comes up there.
+        self.drag_title("start", 60, -40)
+        start_at = self.desktop.outer(self.window("start"))
+        log(f"the user moved the start window to {start_at}")
+        self.expect_active("start moved", "start", None, None)
 
         # Quiz 2: Custom, 3 questions, Enter in the count box (row 3).
         self.tab_to("radio button", "Easy (10)")
