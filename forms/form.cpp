@@ -20,14 +20,11 @@ Form *activeForm = nullptr;
 
 // The frame last seen around a window of each kind: a window not yet shown
 // will get the same.
-struct LearnedFrame
+QMargins &learnedFrame(Form::Frame kind)
 {
-    QMargins margins;
-    bool known = false;
-};
-LearnedFrame learnedFrames[2];
-
-LearnedFrame &learnedFrame(Form::Frame kind) { return learnedFrames[kind == Form::Frame::Titled]; }
+    static QMargins frames[2];
+    return frames[kind == Form::Frame::Titled];
+}
 } // namespace
 
 Form::Form(const QString &caption, Frame frame, QSize clientSize, QPoint designedPosition,
@@ -97,7 +94,7 @@ QMargins Form::frame() const
     if (isVisible() && windowHandle()) {
         return windowHandle()->frameMargins();
     }
-    return frameKnown_ ? frame_ : learnedFrame(frameKind_).margins;
+    return frameKnown_ ? frame_ : learnedFrame(frameKind_);
 }
 
 QSize Form::outerSize() const
@@ -160,12 +157,17 @@ bool Form::event(QEvent *event)
 void Form::hideEvent(QHideEvent *event)
 {
     // Still on screen as far as Qt knows: its place and frame are the ones
-    // the user last saw.
-    if (!event->spontaneous() && windowHandle()) {
-        place_ = windowHandle()->framePosition();
-        frame_ = windowHandle()->frameMargins();
-        frameKnown_ = true;
-        learnedFrame(frameKind_) = {frame_, true};
+    // the user last saw. A window hidden again before the window manager
+    // framed it (the start window at the end of a quiz) has no frame yet;
+    // it stands where the frame it had before puts it.
+    if (const QWindow *window = windowHandle(); window && !event->spontaneous()) {
+        const QMargins margins = window->frameMargins();
+        if (!margins.isNull()) {
+            frame_ = margins;
+            frameKnown_ = true;
+            learnedFrame(frameKind_) = margins;
+        }
+        place_ = window->geometry().topLeft() - QPoint(frame_.left(), frame_.top());
     }
     if (activeForm == this) {
         activeForm = nullptr;

@@ -48,7 +48,10 @@ TForm4::TForm4()
 
 // The place its activation gives it, taken before it is shown, so that it
 // comes up there at once.
-void TForm4::placeBeforeShowing() { forms::place(this, Form1, 50, 0); }
+void TForm4::placeBeforeShowing()
+{
+    forms::place(this, Form1, 50, 0);
+}
 
 void TForm4::FormActivate()
 {
