@@ -259,9 +259,9 @@ class Player:
         run("xdotool", "mousemove", "--sync", "5", "5")
 
     def confirm_yes(self, step):
-        box = self.screen.wait(f"{step}: the Confirm box", self.screen.confirm)
-        if not (focus_is(box, "push button", "&Yes") or focus_is(box, "push button", "Yes")):
-            raise Failure(f"{step}: the Confirm box does not offer Yes first: {box.describe()}")
+        self.screen.wait(f"{step}: the Confirm box with the focus on Yes",
+                         lambda: (lambda box: focus_is(box, "push button", "&Yes")
+                                  or focus_is(box, "push button", "Yes"))(self.screen.confirm()))
         key("Return")
 
     def answer_questions(self, count):
