@@ -13,6 +13,23 @@ std::function<void()> &terminateHandler()
     static std::function<void()> handler = [] { QCoreApplication::quit(); };
     return handler;
 }
+
+// The place nearest to at where a box of the given size (a window with its
+// frame) lies inside the screen's available area.
+QPoint insideScreen(const QWidget *w, QPoint at, QSize room)
+{
+    QScreen *screen = w->screen();
+    if (!screen) {
+        return at;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect box(at, room);
+    if (area.contains(box)) {
+        return at;
+    }
+    return {std::max(area.left(), std::min(at.x(), area.right() + 1 - box.width())),
+            std::max(area.top(), std::min(at.y(), area.bottom() + 1 - box.height()))};
+}
 } // namespace
 
 void show(Form *w)
@@ -42,21 +59,6 @@ void place(Form *w, const Form *v, int dy, int dx)
     // Top, then left; together, so the window moves once.
     const QPoint at = v->place() + QPoint(dx, dy);
     w->setPlace(w->isVisible() ? insideScreen(w, at, w->screenRoom()) : at);
-}
-
-QPoint insideScreen(const QWidget *w, QPoint at, QSize room)
-{
-    QScreen *screen = w->screen();
-    if (!screen) {
-        return at;
-    }
-    const QRect area = screen->availableGeometry();
-    const QRect box(at, room);
-    if (area.contains(box)) {
-        return at;
-    }
-    return {std::max(area.left(), std::min(at.x(), area.right() + 1 - box.width())),
-            std::max(area.top(), std::min(at.y(), area.bottom() + 1 - box.height()))};
 }
 
 void terminateProgram() { terminateHandler()(); }

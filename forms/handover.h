@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QSize>
 #include <functional>
 
@@ -26,10 +25,6 @@ void disable(Form *w);
 // w's top := v's top + dy, then w's left := v's left + dx, on the outer
 // frames' screen positions, v read now (also when hidden).
 void place(Form *w, const Form *v, int dy, int dx);
-
-// The place nearest to at where a box of the given size (a window with its
-// frame) lies inside the screen's available area.
-QPoint insideScreen(const QWidget *w, QPoint at, QSize room);
 
 // Ends the program. Tests replace it to see that it was asked for.
 void terminateProgram();
