@@ -5,10 +5,12 @@
 #include "fonts.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
+#include <QWindow>
 
 namespace forms {
 
@@ -16,12 +18,20 @@ namespace {
 // The form whose activation handler ran last; message boxes are no forms, so
 // coming back from one does not count as a new activation.
 Form *activeForm = nullptr;
+
+// The frame last seen around a window of each kind: a window not yet shown
+// will get the same.
+QMargins &learnedFrame(Form::Frame kind)
+{
+    static QMargins frames[2];
+    return frames[kind == Form::Frame::Titled];
+}
 } // namespace
 
 Form::Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
            QPoint designedPosition, quiz::Rgb colour)
-    : services_(services), client_(new QWidget(this)), designedPosition_(designedPosition),
-      colour_(toQColor(colour))
+    : services_(services), client_(new QWidget(this)), frameKind_(frame),
+      designedPosition_(designedPosition), place_(designedPosition), colour_(toQColor(colour))
 {
     useDisabledWindowLook();
     setWindowTitle(caption);
@@ -38,6 +48,60 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
 
     client_->setFixedSize(clientSize);
     setCentralWidget(client_);
+    // The whole window, menu bar included, keeps the size of its contents:
+    // the window manager is told equal minimum and maximum sizes and offers
+    // no resizing.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QPoint Form::place() const
+{
+    if (!isVisible()) {
+        return place_;
+    }
+    // The window system's own account: pos() may still count the frame
+    // the window manager had before it published the present one.
+    const QWindow *window = windowHandle();
+    return window ? window->framePosition() : pos();
+}
+
+void Form::setPlace(QPoint p)
+{
+    place_ = p;
+    const QWindow *window = windowHandle();
+    if (!window || !window->handle()) {
+        // Before the window exists, Qt keeps the position as the frame's,
+        // and the window manager is asked to put the frame there when it
+        // first shows the window.
+        move(p);
+        return;
+    }
+    // Otherwise the client area goes where the frame puts it, and the
+    // window manager keeps it there. Qt's own account of the frame in pos()
+    // and move() can lag behind the window manager's, and is lost while the
+    // window is hidden and has no frame; the window's own frame, or the one
+    // it had when last shown, is the one it will get.
+    const QMargins margins = frame();
+    const QRect client(p + QPoint(margins.left(), margins.top()), size());
+    if (client != geometry()) {
+        setGeometry(client);
+    }
+}
+
+QMargins Form::frame() const
+{
+    if (isVisible() && windowHandle()) {
+        return windowHandle()->frameMargins();
+    }
+    return frameKnown_ ? frame_ : learnedFrame(frameKind_);
+}
+
+QSize Form::outerSize() const
+{
+    if (!isVisible() && layout()) {
+        layout()->activate(); // a window never shown takes its fixed size here
+    }
+    return size().grownBy(frame());
 }
 
 Form::~Form()
@@ -112,6 +176,19 @@ void Form::paintEvent(QPaintEvent *)
 
 void Form::hideEvent(QHideEvent *event)
 {
+    // Still on screen as far as Qt knows: its place and frame are the ones
+    // the user last saw. A window hidden again before the window manager
+    // framed it (the start window at the end of a quiz) has no frame yet;
+    // it stands where the frame it had before puts it.
+    if (const QWindow *window = windowHandle(); window && !event->spontaneous()) {
+        const QMargins margins = window->frameMargins();
+        if (!margins.isNull()) {
+            frame_ = margins;
+            frameKnown_ = true;
+            learnedFrame(frameKind_) = margins;
+        }
+        place_ = window->geometry().topLeft() - QPoint(frame_.left(), frame_.top());
+    }
     if (activeForm == this) {
         activeForm = nullptr;
     }

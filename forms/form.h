@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 
@@ -35,12 +36,27 @@ public:
     void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
 
     QPoint designedPosition() const { return designedPosition_; }
-    bool hasBeenShown() const { return shown_; }
-    void markShown() { shown_ = true; }
+
+    // Where the outer frame's top-left corner stands, or, while hidden, where
+    // it stood or has been placed since: there it comes up when next shown.
+    QPoint place() const;
+    // Moves the outer frame's top-left corner to p. A hidden window is
+    // placed before the window system shows it again, so that it comes up
+    // there at once.
+    void setPlace(QPoint p);
+    // The frame the window manager puts around this window: learned when it
+    // was last on screen, or from another window with the same kind of frame.
+    QMargins frame() const;
+    // The whole window's size, frame included.
+    QSize outerSize() const;
 
     // The room this window needs on screen at its top-left corner: its own
     // frame, or more where a larger window will be placed exactly over it.
-    virtual QSize screenRoom() const { return frameGeometry().size(); }
+    virtual QSize screenRoom() const { return outerSize(); }
+    // Runs just before the window is shown, for a window whose place
+    // depends on others at that moment; placed first, it appears there at
+    // once instead of coming up elsewhere and moving.
+    virtual void placeBeforeShowing() {}
 
     // A disabled window takes no input, and Qt takes the keyboard focus off
     // its controls; enabled again, the window gives it back to the control
@@ -78,9 +94,12 @@ protected:
 private:
     Services &services_;
     QWidget *client_;
+    Frame frameKind_;
     QPoint designedPosition_;
+    QPoint place_;
+    QMargins frame_;
+    bool frameKnown_ = false;
     QColor colour_;
-    bool shown_ = false;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;
 };

@@ -3,24 +3,39 @@
 #include "form.h"
 
 #include <QScreen>
+#include <algorithm>
 
 namespace forms {
 
 namespace {
-// Moves a window back inside its screen's available area where a box of the
-// given size at its top-left corner would fall partly outside.
-void keepOnScreen(QWidget *w, QSize room);
+// The place nearest to at where a box of the given size (a window with its
+// frame) lies inside the screen's available area.
+QPoint insideScreen(const QWidget *w, QPoint at, QSize room)
+{
+    QScreen *screen = w->screen();
+    if (!screen) {
+        return at;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect box(at, room);
+    if (area.contains(box)) {
+        return at;
+    }
+    return {std::max(area.left(), std::min(at.x(), area.right() + 1 - box.width())),
+            std::max(area.top(), std::min(at.y(), area.bottom() + 1 - box.height()))};
+}
 } // namespace
 
 void show(Form *w)
 {
-    const bool firstTime = !w->hasBeenShown();
-    w->QWidget::show();
-    if (firstTime) {
-        w->markShown();
-        w->move(w->designedPosition());
+    // A window is mapped where it belongs: under a window manager, a window
+    // shown first and moved after would come up elsewhere, and before its
+    // frame is known the move itself would go wrong.
+    if (!w->isVisible()) {
+        w->placeBeforeShowing();
+        w->setPlace(insideScreen(w, w->place(), w->screenRoom()));
+        w->QWidget::show();
     }
-    keepOnScreen(w, w->screenRoom());
     w->raise();
     w->activateWindow();
 }
@@ -35,30 +50,9 @@ void disable(Form *w) { w->setFormEnabled(false); }
 
 void place(Form *w, const Form *v, int dy, int dx)
 {
-    w->move(w->x(), v->y() + dy);
-    w->move(v->x() + dx, w->y());
-    if (w->isVisible()) {
-        keepOnScreen(w, w->screenRoom());
-    }
+    // Top, then left; together, so the window moves once.
+    const QPoint at = v->place() + QPoint(dx, dy);
+    w->setPlace(w->isVisible() ? insideScreen(w, at, w->screenRoom()) : at);
 }
-
-namespace {
-void keepOnScreen(QWidget *w, QSize room)
-{
-    QScreen *screen = w->screen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    const QRect frame(w->frameGeometry().topLeft(), room.expandedTo(w->frameGeometry().size()));
-    if (area.contains(frame)) {
-        return;
-    }
-    QPoint corner = frame.topLeft();
-    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
-    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
-    w->move(corner);
-}
-} // namespace
 
 } // namespace forms

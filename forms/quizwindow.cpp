@@ -121,8 +121,8 @@ void TForm1::Exit1Click() { forms::close(Form3); }
 
 void TForm1::About1Click()
 {
-    forms::show(Form2);
     forms::place(Form2, this, 150, 150);
+    forms::show(Form2);
     forms::disable(this);
 }
 
@@ -139,10 +139,12 @@ void TForm1::FormClose(CloseAction &action)
         action = CloseAction::None;
         return;
     }
+    // The start window is placed first, so that the reset's showing of it
+    // brings it up where this window stands.
+    forms::place(Form3, this, 0, 0);
     engine_.anuliuoti();
     engine_.Aktivuoti();
     forms::show(Form3);
-    forms::place(Form3, this, 0, 0);
 }
 
 std::string TForm1::answerText() const { return Edit1->text().toStdString(); }

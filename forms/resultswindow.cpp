@@ -45,6 +45,13 @@ TForm4::TForm4(forms::Services &services)
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 }
 
+// The place its activation gives it, taken before it is shown, so that it
+// comes up there at once.
+void TForm4::placeBeforeShowing()
+{
+    forms::place(this, Form1, 50, 0);
+}
+
 void TForm4::FormActivate()
 {
     quiz::QuizState &state = forms::quizState();
@@ -65,9 +72,9 @@ void TForm4::Button1Click()
 {
     forms::hide(this);
     forms::hide(Form1);
+    forms::place(Form3, Form1, -50, 0);
     forms::show(Form3);
     forms::enable(Form1);
-    forms::place(Form3, Form1, -50, 0);
     quiz::QuizState &state = forms::quizState();
     state.CorrectCount = 0.0;
     state.MistakeCount = 0;

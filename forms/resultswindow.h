@@ -23,6 +23,7 @@ public:
     void Button1Click();
 
 protected:
+    void placeBeforeShowing() override;
     void FormActivate() override;
     void FormClose(CloseAction &action) override;
 };

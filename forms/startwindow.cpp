@@ -198,8 +198,9 @@ int TForm3::customCount() const
 void TForm3::startQuiz(bool enableQuiz)
 {
     forms::hide(this);
-    forms::show(Form1);
+    // Placed before it is shown, so it comes up there at once.
     forms::place(Form1, this, 0, 0);
+    forms::show(Form1);
     forms::quizState().PlayerName = Edit2->text().toStdString();
     if (enableQuiz) {
         forms::enable(Form1);
@@ -245,8 +246,8 @@ void TForm3::Exit1Click() { forms::close(this); }
 
 void TForm3::About1Click()
 {
-    forms::show(Form2);
     forms::place(Form2, this, 85, 150);
+    forms::show(Form2);
     forms::disable(this);
 }
 

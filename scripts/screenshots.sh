@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program under Xvfb, walks it through every window from the
-# keyboard and mouse, and saves a screenshot of each in docs/screenshots/.
+# Starts the program under Xvfb with a window manager (openbox), as on a
+# desktop, walks it through every window from the keyboard and mouse, and
+# saves a screenshot of each, with its frame, in docs/screenshots/.
 # Usage: scripts/screenshots.sh [PROGRAM]   (default: build/app/sorvel-katakana)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -8,17 +9,26 @@ program="${1:-$root/build/app/sorvel-katakana}"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb openbox xdotool xprop xwininfo import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
 done
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -u 3 display_number
 export DISPLAY=":$display_number"
+unset WAYLAND_DISPLAY
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+program_pid=""
+trap 'kill $program_pid $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
+# The window manager is ready once it announces itself on the root window.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 "$program" >/dev/null 2>&1 &
 program_pid=$!
-trap 'kill $program_pid $xvfb_pid 2>/dev/null || true' EXIT
 
 title="SORVEL-K v1.1"
 # The id of the visible window with the given title and width (each window
@@ -37,7 +47,14 @@ window() {
     echo "no visible '$name' window $width wide" >&2
     return 1
 }
-shot() { sleep 0.4; import -window "$1" "$out/$2.png"; echo "saved docs/screenshots/$2.png"; }
+# -frame takes the window manager's frame around the window too.
+shot() { sleep 0.4; import -frame -window "$1" "$out/$2.png"; echo "saved docs/screenshots/$2.png"; }
+# The client area's top-left corner on the screen (xdotool counts a framed
+# window's offset twice).
+corner() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                            END {print "X=" x; print "Y=" y}'
+}
 keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
 
 start=$(window "$title" 523)
@@ -63,7 +80,7 @@ window "$title" 523 >/dev/null
 keys alt Right Down Return                      # Help > About
 about=$(window "About..." 224)
 shot "$about" about
-eval "$(xdotool getwindowgeometry --shell "$about")"
+eval "$(corner "$about")"
 xdotool mousemove $((X + 140)) $((Y + 182)) click 1   # "Click here to close."
 sleep 0.3
 

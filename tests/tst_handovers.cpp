@@ -32,6 +32,31 @@ namespace {
     return WindowTestKit::settle(Form4);
 }
 
+// Where each window stood as it came on screen: a window shown first and
+// placed after would appear elsewhere and jump.
+class ShowingPlaces : public QObject
+{
+public:
+    std::map<QString, QPoint> at;
+
+    ShowingPlaces()
+    {
+        for (forms::Form *w : WindowTestKit::programWindows()) {
+            w->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *w = static_cast<forms::Form *>(watched);
+            at[w->objectName()] = w->pos();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestHandovers : public QObject
@@ -193,6 +218,7 @@ private slots:
         if (situation == "Results") {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         }
+        const ShowingPlaces showing;
         events.at(event)(kit);
         if (QTest::currentTestFailed()) {
             return;
@@ -211,6 +237,9 @@ private slots:
             const QStringList p = placed.split(' ');
             const QPoint expected = WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
             QCOMPARE(WindowTestKit::window(p[0])->pos(), expected);
+            if (showing.at.count(p[0])) {
+                QCOMPARE(showing.at.at(p[0]), expected);
+            }
         }
         QVERIFY2(kit.services.errors.isEmpty(), qPrintable(kit.services.errors.join('\n')));
     }
@@ -323,6 +352,33 @@ private slots:
         Form1->About1->trigger();
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
         QCOMPARE(Form1->focusWidget(), Form1->Edit1);
+    }
+
+    // The whole window, menu bar and frame included, keeps one size: the
+    // window system is told equal minimum and maximum sizes.
+    void fixedSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("start") << "Form3" << true;
+        QTest::newRow("quiz") << "Form1" << true;
+        QTest::newRow("about") << "Form2" << false;
+        QTest::newRow("results") << "Form4" << false;
+        QTest::newRow("help") << "Form5" << false;
+    }
+    void fixedSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, menu);
+        WindowTestKit kit;
+        forms::Form *w = WindowTestKit::window(name);
+        forms::show(w);
+        QVERIFY(WindowTestKit::settle());
+        const QWindow *window = w->windowHandle();
+        QVERIFY(window);
+        QCOMPARE(window->minimumSize(), w->size());
+        QCOMPARE(window->maximumSize(), w->size());
+        QCOMPARE(w->size().height() > w->client()->height(), menu);
     }
 
     // On a 1366 x 768 screen the start window's designed place lies off the

@@ -1,0 +1,459 @@
+"""A player at the keyboard, sitting at the real program on a desktop.
+
+Runs inside a D-Bus session on a display of its own with a real window manager
+(wm_desktop.sh sets them up). Under a window manager each window sits in a
+frame, and every place the program gives is that frame's outer top-left
+corner; this player reads it the way the window manager tells it: the client
+window's place on the screen less the frame extents the manager publishes
+(_NET_FRAME_EXTENTS).
+
+The player never focuses a window itself: it types only once the window it
+expects has become the active one by the program's own doing. It plays three
+quizzes in a row, opens About and Help! from both windows, moves the help
+window by its title bar and finds it there again, leaves the results through
+the window manager's close request, starts over through File > New and quits
+through the start window's close box. After every hand-over it checks the
+outer place of each window that came up, that it appeared there at once and
+stayed, and that it is the active window. It prints every place it measured.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from Xlib import X, Xatom, Xutil, display, error, protocol
+
+from play_quiz import (WAIT, Failure, Screen, carry_on, focus_is, key, log, PROBLEMS,
+                       run, type_text, wait_for)
+
+TITLE = "SORVEL-K v1.1"
+PLAYER = "Aiko"
+SETTLE = 0.4  # seconds a window must stand still to count as settled
+
+# The program's windows, told apart by title and client width.
+KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
+         (TITLE, 849): "help", ("About...", 224): "about"}
+
+
+class Desktop:
+    """The X server and window manager's view of the program's windows."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.d = display.Display()
+        self.root = self.d.screen().root
+        self.atom = lambda name: self.d.intern_atom(name)
+
+    def _property(self, window, name, kind=Xatom.CARDINAL):
+        try:
+            prop = window.get_full_property(self.atom(name), kind)
+        except error.XError:
+            return None
+        return list(prop.value) if prop else None
+
+    def manager_ready(self):
+        check = self._property(self.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
+        supported = self._property(self.root, "_NET_SUPPORTED", Xatom.ATOM) or []
+        return bool(check) and self.atom("_NET_FRAME_EXTENTS") in supported
+
+    def managed(self):
+        """The program's windows that the window manager manages now."""
+        found = {}
+        for wid in self._property(self.root, "_NET_CLIENT_LIST", Xatom.WINDOW) or []:
+            w = self.d.create_resource_object("window", wid)
+            try:
+                if (self._property(w, "_NET_WM_PID") or [None])[0] != self.pid:
+                    continue
+                if w.get_attributes().map_state != X.IsViewable:
+                    continue
+                name = w.get_wm_name()
+                width = w.get_geometry().width
+            except error.XError:
+                continue
+            kind = KINDS.get((name, width))
+            if kind:
+                found[kind] = w
+        return found
+
+    def visible(self):
+        return sorted(self.managed())
+
+    def outer(self, w):
+        """The outer frame's top-left corner, or None while the window
+        manager has not published the frame yet."""
+        extents = self._property(w, "_NET_FRAME_EXTENTS")
+        if not extents and self.borderless(w):
+            extents = [0, 0, 0, 0]  # some managers publish no extents for no frame
+        if not extents or len(extents) != 4:
+            return None
+        try:
+            at = self.root.translate_coords(w, 0, 0)
+        except error.XError:
+            return None
+        return at.x - extents[0], at.y - extents[2]
+
+    def borderless(self, w):
+        """Whether the window asked for no frame (Motif hints, no decorations)."""
+        hints = self._property(w, "_MOTIF_WM_HINTS", self.atom("_MOTIF_WM_HINTS"))
+        return bool(hints) and len(hints) >= 3 and hints[0] & 2 and hints[2] == 0
+
+    def active(self):
+        return (self._property(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW) or [None])[0]
+
+    def has_focus(self, w):
+        focus = self.d.get_input_focus().focus
+        while focus not in (None, X.NONE, X.PointerRoot, self.root):
+            if focus.id == w.id:
+                return True
+            focus = focus.query_tree().parent
+        return False
+
+    def size_hints(self, w):
+        return w.get_wm_normal_hints()
+
+    def request_close(self, w):
+        """What the close box does: WM_DELETE_WINDOW to the client."""
+        event = protocol.event.ClientMessage(
+            window=w, client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        w.send_event(event)
+        self.d.flush()
+
+
+class Player:
+    def __init__(self, program, desktop, screen):
+        self.program = program
+        self.desktop = desktop
+        self.screen = screen
+        self.places = []  # (step, window, place) in the order measured
+        self.sizes_checked = set()
+
+    # --- waiting for the desktop ---------------------------------------------
+
+    def window(self, kind):
+        return self.desktop.managed().get(kind)
+
+    def expect_visible(self, step, kinds):
+        wait_for(f"{step}: exactly {kinds} on screen",
+                 lambda: self.desktop.visible() == sorted(kinds),
+                 seen=lambda: f"{self.desktop.visible()}")
+
+    def expect_place(self, step, kind, expected):
+        """Waits until the window stands settled at its place; fails unless
+        that place is the expected one and the window first appeared there."""
+        w = wait_for(f"{step}: the {kind} window mapped", lambda: self.window(kind),
+                     seen=lambda: f"{self.desktop.visible()}")
+        first = wait_for(f"{step}: the {kind} window's frame",
+                         lambda: self.desktop.outer(w), seen=lambda: "no frame extents")
+        seen = [first]
+        still_since = time.monotonic()
+        deadline = still_since + WAIT
+        while time.monotonic() - still_since < SETTLE:
+            place = self.desktop.outer(w)
+            if place != seen[-1]:
+                seen.append(place)
+                still_since = time.monotonic()
+            if time.monotonic() > deadline:
+                raise Failure(f"{step}: the {kind} window never stood still: {seen}")
+            time.sleep(0.01)
+        place = seen[-1]
+        self.places.append((step, kind, place))
+        log(f"{step}: {kind} window at {place}")
+        with carry_on():
+            if expected is not None and place != tuple(expected):
+                raise Failure(f"{step}: the {kind} window stands at {place}, "
+                              f"expected {tuple(expected)}")
+        with carry_on():
+            if len(seen) > 1:
+                raise Failure(f"{step}: the {kind} window jumped: {' -> '.join(map(str, seen))}")
+        self.check_fixed_size(kind, w)
+        return place
+
+    def expect_active(self, step, kind, role, name):
+        """The window is the active one, holds the X keyboard focus, and the
+        focus inside it is on the given control."""
+        w = self.window(kind)
+        wait_for(f"{step}: the {kind} window active with the keyboard focus",
+                 lambda: w is not None and self.desktop.active() == w.id
+                 and self.desktop.has_focus(w),
+                 seen=lambda: f"active {self.desktop.active()}, {kind} is "
+                              f"{w.id if w else None}")
+        if role:
+            finder = {"start": self.screen.start, "quiz": self.screen.quiz,
+                      "results": self.screen.results}[kind]
+            self.screen.wait(f"{step}: the focus on {role} '{name}' in the {kind} window",
+                             lambda: focus_is(finder(), role, name))
+
+    def check_fixed_size(self, kind, w):
+        if kind in self.sizes_checked:
+            return
+        self.sizes_checked.add(kind)
+        hints = self.desktop.size_hints(w)
+        size = w.get_geometry()
+        with carry_on():
+            has_both = hints.flags & Xutil.PMinSize and hints.flags & Xutil.PMaxSize
+            if not has_both or (hints.min_width, hints.min_height) != (
+                    hints.max_width, hints.max_height) or (hints.min_width, hints.min_height) != (
+                    size.width, size.height):
+                raise Failure(f"the {kind} window ({size.width} x {size.height}) may be resized: "
+                              f"minimum {hints.min_width} x {hints.min_height}, maximum "
+                              f"{hints.max_width} x {hints.max_height}, flags {hints.flags:#x}")
+        log(f"{kind} window: fixed at {size.width} x {size.height}")
+
+    # --- the player's moves ---------------------------------------------------
+
+    def menu(self, kind, *path):
+        """Opens a menu item from the keyboard: Alt, then arrows."""
+        finder = {"start": self.screen.start, "quiz": self.screen.quiz}[kind]
+        key("alt")
+        self.screen.wait(f"the {kind} window's File menu open",
+                         lambda: focus_is(finder(), "menu item", "File"))
+        if path[0] == "Help":
+            key("Right")
+            self.screen.wait(f"the {kind} window's Help menu open",
+                             lambda: focus_is(finder(), "menu item", "Help"))
+        for _ in range(1 + (path[1] in ("Exit", "Help!"))):
+            key("Down")
+        self.screen.wait(f"{path[1]} highlighted", lambda: focus_is(finder(), "menu item", path[1]))
+        key("Return")
+
+    def tab_to(self, role, name, move="Tab"):
+        """Tab through the start window's controls to the given one."""
+        for _ in range(8):
+            now = self.screen.wait("the focus in the start window",
+                                   lambda: self.screen.start() and self.screen.start().focus())
+            if (now.role, now.name) == (role, name):
+                return
+            key(move)
+            self.screen.wait("the focus to move on", lambda: (lambda f: f and (
+                f.role, f.name) != (now.role, now.name))(self.screen.start().focus()))
+        raise Failure(f"Tab never reached {role} '{name}' in the start window")
+
+    def click(self, x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def close_about(self, step):
+        # The about window has no keys; the player clicks "Click here to close."
+        at = self.desktop.outer(self.window("about"))
+        self.click(at[0] + 140, at[1] + 182)
+        wait_for(f"{step}: the about window gone", lambda: "about" not in self.desktop.visible(),
+                 seen=lambda: f"{self.desktop.visible()}")
+
+    def drag_title(self, kind, dx, dy):
+        """Moves a window by its title bar with the mouse, as a user does."""
+        w = self.window(kind)
+        top = self.desktop._property(w, "_NET_FRAME_EXTENTS")[2]
+        x, y = self.desktop.outer(w)
+        grab_x, grab_y = x + 200, y + top // 2
+        run("xdotool", "mousemove", "--sync", str(grab_x), str(grab_y), "mousedown", "1")
+        steps = 10
+        for i in range(1, steps + 1):
+            run("xdotool", "mousemove", "--sync", str(grab_x + dx * i // steps),
+                str(grab_y + dy * i // steps))
+            time.sleep(0.02)
+        run("xdotool", "mouseup", "1")
+        wait_for(f"the {kind} window moved by the user",
+                 lambda: self.desktop.outer(w) == (x + dx, y + dy),
+                 seen=lambda: f"it at {self.desktop.outer(w)}")
+        run("xdotool", "mousemove", "--sync", "5", "5")
+
+    def confirm_yes(self, step):
+        self.screen.wait(f"{step}: the Confirm box with the focus on Yes",
+                         lambda: (lambda box: focus_is(box, "push button", "&Yes")
+                                  or focus_is(box, "push button", "Yes"))(self.screen.confirm()))
+        key("Return")
+
+    def answer_questions(self, count):
+        for question in range(1, count + 1):
+            self.screen.wait(f"question {question}: an empty answer box with the focus",
+                             lambda: focus_is(self.screen.quiz(), "text", "Your answer")
+                             and self.screen.quiz().find("text", "Your answer").text == "")
+            type_text("x")
+            key("Return")
+            self.screen.wait(f"question {question}: the focus on Next",
+                             lambda: focus_is(self.screen.quiz(), "push button", "Next"))
+            key("Return")
+
+    # --- the game --------------------------------------------------------------
+
+    def about_and_help(self, kind, at, help_place):
+        """About and Help! from the start or quiz window, each closed again;
+        returns where the help window stood."""
+        row_about, row_help = {"start": (4, 7), "quiz": (7, 8)}[kind]
+        offset = {"start": (150, 85), "quiz": (150, 150)}[kind]
+        focus = {"start": ("push button", "Start"), "quiz": ("text", "Your answer")}[kind]
+
+        self.menu(kind, "Help", "About")
+        step = f"row {row_about}, {kind} Help > About"
+        self.expect_visible(step, [kind, "about"])
+        self.expect_place(step, "about", (at[0] + offset[0], at[1] + offset[1]))
+        self.expect_active(step, "about", None, None)
+        self.close_about("row 17, about closed")
+        self.expect_active(f"row 17, back to {kind}", kind, *focus)
+
+        self.menu(kind, "Help", "Help!")
+        step = f"row {5 if kind == 'start' else 8}, {kind} Help > Help!"
+        self.expect_visible(step, [kind, "help"])
+        place = self.expect_place(step, "help", help_place)
+        self.expect_active(step, "help", None, None)
+        if kind == "start":
+            self.drag_title("help", -100, -80)
+            place = self.desktop.outer(self.window("help"))
+            log(f"the user moved the help window to {place}")
+            self.expect_active("help moved", "help", None, None)
+        key("Return")  # its Close button has the focus
+        step = "row 18, help closed"
+        wait_for(f"{step}: the help window gone", lambda: "help" not in self.desktop.visible(),
+                 seen=lambda: f"{self.desktop.visible()}")
+        self.expect_active(f"{step}, back to {kind}", kind, *focus)
+        self.expect_place(f"{step}, back to {kind}", kind, at)
+        return place
+
+    def play(self):
+        wait_for("the start window", lambda: self.window("start"))
+        start_at = self.expect_place("start-up", "start", (992, 755))
+        self.expect_active("start-up", "start", "push button", "Start")
+
+        help_at = self.about_and_help("start", start_at, (262, 165))
+
+        # Quiz 1: Easy, a name, the Start button (row 1).
+        for keys, role, name in [(["Tab"], "radio button", "Easy (10)"),
+                                 (["space"], "radio button", "Easy (10)"),
+                                 (["Tab"], "text", "Name"),
+                                 (None, "text", "Name"),
+                                 (["shift+Tab"], "radio button", "Easy (10)"),
+                                 (["shift+Tab"], "push button", "Start")]:
+            if keys:
+                key(*keys)
+            else:
+                type_text(PLAYER)
+            self.screen.wait(f"the focus on {role} '{name}'",
+                             lambda: focus_is(self.screen.start(), role, name))
+        key("Return")
+        step = "row 1, quiz 1 started by the Start button"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at)
+        self.expect_active(step, "quiz", "text", "Your answer")
+
+        self.about_and_help("quiz", quiz_at, help_at)
+        self.answer_questions(10)
+        step = "rows 13 and 14, results of quiz 1"
+        self.expect_visible(step, ["results"])
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_active(step, "results", "push button", "Close")
+        key("Return")
+        step = "row 15, results closed by their Close button"
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50))
+        self.expect_active(step, "start", None, None)
+        # The user moves the start window: the next quiz comes up there.
+        self.drag_title("start", 60, -40)
+        start_at = self.desktop.outer(self.window("start"))
+        log(f"the user moved the start window to {start_at}")
+        self.expect_active("start moved", "start", None, None)
+
+        # Quiz 2: Custom, 3 questions, Enter in the count box (row 3).
+        self.tab_to("radio button", "Easy (10)")
+        for _ in range(4):
+            key("Down")
+        self.screen.wait("the focus in the count box",
+                         lambda: focus_is(self.screen.start(), "text", "Number of questions"))
+        type_text("3")
+        key("Return")
+        step = "row 3, quiz 2 started by Enter in the count box"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at)
+        self.expect_active(step, "quiz", "text", "Your answer")
+        self.answer_questions(3)
+        step = "rows 13 and 14, results of quiz 2"
+        self.expect_visible(step, ["results"])
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_active(step, "results", "push button", "Close")
+
+        # The results closed by the window manager (row 16): the quiz
+        # window's confirmation, then the start window where the quiz stood.
+        self.desktop.request_close(self.window("results"))
+        self.confirm_yes("row 16, results closed by the window manager")
+        step = "rows 16 and 10, results closed, quiz confirmed"
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", quiz_at)
+        self.expect_active(step, "start", None, None)
+
+        # Quiz 3: Custom still chosen, the Start button (row 2), then
+        # File > New (row 9).
+        # Back from the count box: forward, Tab would pass the Custom button,
+        # which hands the focus straight back to the box.
+        self.tab_to("push button", "Start", "shift+Tab")
+        key("Return")
+        step = "row 2, quiz 3 started by the Start button, Custom"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at)
+        self.expect_active(step, "quiz", "text", "Your answer")
+        self.answer_questions(1)
+        self.menu("quiz", "File", "New")
+        self.confirm_yes("row 9, File > New")
+        step = "row 9, File > New confirmed"
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", quiz_at)
+        self.expect_active(step, "start", None, None)
+
+        # Quiz 4, left by the quiz window's close box (row 10).
+        self.screen.wait("the focus on Start",
+                         lambda: focus_is(self.screen.start(), "push button", "Start"))
+        key("Return")
+        step = "row 2, quiz 4 started"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at)
+        self.expect_active(step, "quiz", "text", "Your answer")
+        self.desktop.request_close(self.window("quiz"))
+        self.confirm_yes("row 10, quiz closed by its close box")
+        step = "row 10, quiz close confirmed"
+        self.expect_visible(step, ["start"])
+        self.expect_place(step, "start", quiz_at)
+        self.expect_active(step, "start", None, None)
+
+        # The start window's close box, confirmed (row 6).
+        self.desktop.request_close(self.window("start"))
+        self.confirm_yes("row 6, start closed by its close box")
+        try:
+            code = self.program.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
+        if code != 0:
+            raise Failure(f"the program exited with {code}")
+        log("the program exited with 0")
+
+
+def main(app, manager, work):
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_RUNTIME_DIR=work)
+    probe = Desktop(0)
+    wait_for(f"{manager} to manage the screen", probe.manager_ready,
+             seen=lambda: "no window manager")
+    with open(os.path.join(work, "app.log"), "wb") as out:
+        program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
+    with open(os.path.join(work, "app.pid"), "w") as f:
+        f.write(str(program.pid))
+    player = Player(program, Desktop(program.pid), Screen(program.pid))
+    try:
+        player.play()
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        print(f"\nOuter places measured under {manager}:")
+        for step, kind, place in player.places:
+            print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")
+    if PROBLEMS:
+        raise Failure("\n      ".join(PROBLEMS))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER")
+    try:
+        main(*sys.argv[1:])
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr, flush=True)
+        sys.exit(1)
