@@ -1,6 +1,7 @@
 #include "artwork.h"
 
 #include "glyphs.h"
+#include "iconsizes.h"
 
 #include <QGuiApplication>
 #include <future>
@@ -105,7 +106,7 @@ QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio)
 
 QList<int> appIconSizes()
 {
-    return {16, 32, 48, 64, 128, 256};
+    return QList<int>(IconSizes.begin(), IconSizes.end());
 }
 
 QIcon appIcon()
