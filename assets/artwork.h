@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace assets {
 
@@ -47,7 +48,7 @@ public:
 
 private:
     struct State;
-    State *state_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace assets
