@@ -551,8 +551,58 @@ QImage aboutBannerPicture(const ArtFonts &fonts, int scale)
     return image;
 }
 
+namespace {
+
+QPainterPath polygon(const QList<QPointF> &corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+// At 16 pixels the font's bold K closes up: the notch between its arms is
+// narrower than a pixel, and the blurred shadow fills it. So the small icon
+// has a K of its own, drawn for that size: a 3-pixel stem and arms that
+// leave a notch 3 to 4 pixels wide at its mouth, top and foot on whole
+// pixels, the same slant, and a shadow 1 pixel down and right without blur.
+QImage smallIconPicture(int size)
+{
+    constexpr qreal Height = 13;
+    constexpr qreal Stem = 3;
+    constexpr qreal Arm = 3.4;    // an arm's width, measured across
+    constexpr qreal ArmsEnd = 12; // where the arms reach on the right
+    constexpr qreal Junction = 8; // the upper arm meets the stem here
+    const QPointF split(Stem + (ArmsEnd - Stem) * 0.3, Junction - 1.2); // the lower arm's start
+    QPainterPath letter = polygon({{0, 0}, {Stem, 0}, {Stem, Height}, {0, Height}});
+    letter = letter.united(polygon({{Stem, Junction - Arm * 0.9},
+                                    {ArmsEnd - Arm, 0},
+                                    {ArmsEnd, 0},
+                                    {Stem, Junction + Arm * 0.35}}));
+    letter = letter.united(polygon({split + QPointF(-Arm * 0.4, 0.8),
+                                    split + QPointF(Arm * 0.55, -0.3),
+                                    {ArmsEnd + 0.3, Height},
+                                    {ArmsEnd + 0.3 - Arm * 1.1, Height}}));
+    letter = QTransform().translate(0, 1).shear(-0.22, 0).map(letter);
+    letter.translate(0.5 - letter.boundingRect().left(), 0);
+
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(letter.translated(1, 1), QColor(0x50, 0x50, 0x50, 140));
+    painter.fillPath(letter, QColor(0x05DE05));
+    painter.end();
+    return icon.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 QImage iconPicture(const ArtFonts &fonts, int size)
 {
+    if (size <= 16) {
+        return smallIconPicture(size);
+    }
     // The letter slants like an italic by shearing the upright bold face.
     QPainterPath letter = textPath(fonts.sans, QStringLiteral("K"));
     letter = QTransform().shear(-0.22, 0).map(letter);
