@@ -1,6 +1,7 @@
 #include "artwork.h"
 
 #include "glyphs.h"
+#include "iconsizes.h"
 
 #include <QGuiApplication>
 #include <future>
@@ -20,12 +21,11 @@ std::mutex &prefetchLock()
 }
 
 // The pictures a PicturePrefetch decodes, by resource path, each taken once.
-struct Prefetched
-{
-    std::map<QString, std::shared_future<QImage>> pictures;
-    std::future<void> thread;
-};
-Prefetched *prefetched = nullptr;
+using PictureMap = std::map<QString, std::shared_future<QImage>>;
+
+// The pictures of the prefetch that lives now, if one does; its owner sets
+// and clears this under prefetchLock().
+PictureMap *prefetched = nullptr;
 
 // The decoded picture at path if a prefetch holds it, else a null image.
 QImage takePrefetched(const QString &path)
@@ -36,12 +36,12 @@ QImage takePrefetched(const QString &path)
         if (!prefetched) {
             return {};
         }
-        const auto found = prefetched->pictures.find(path);
-        if (found == prefetched->pictures.end()) {
+        const auto found = prefetched->find(path);
+        if (found == prefetched->end()) {
             return {};
         }
         picture = found->second;
-        prefetched->pictures.erase(found);
+        prefetched->erase(found);
     }
     return picture.get();
 }
@@ -105,7 +105,7 @@ QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio)
 
 QList<int> appIconSizes()
 {
-    return {16, 32, 48, 64, 128, 256};
+    return QList<int>(IconSizes.begin(), IconSizes.end());
 }
 
 QIcon appIcon()
@@ -122,11 +122,13 @@ QIcon appIcon()
     return icon;
 }
 
-struct PicturePrefetch::State : Prefetched
+struct PicturePrefetch::State
 {
+    PictureMap pictures;
+    std::future<void> thread;
 };
 
-PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(new State)
+PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make_unique<State>())
 {
     QStringList paths;
     for (const int size : appIconSizes()) {
@@ -155,19 +157,18 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(new State
                                     }
                                 });
     const std::lock_guard<std::mutex> hold(prefetchLock());
-    prefetched = state_;
+    prefetched = &state_->pictures;
 }
 
 PicturePrefetch::~PicturePrefetch()
 {
     {
         const std::lock_guard<std::mutex> hold(prefetchLock());
-        if (prefetched == state_) {
+        if (prefetched == &state_->pictures) {
             prefetched = nullptr;
         }
     }
     state_->thread.wait();
-    delete state_;
 }
 
 } // namespace assets

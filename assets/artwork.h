@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace assets {
 
@@ -23,10 +24,11 @@ QPixmap windowPicture(const QString &name);
 // Names and errors as loadGlyph().
 QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio);
 
-// The application icon: the green K at 16, 32, 48, 64, 128 and 256 pixels.
+// The application icon: the green K at each of appIconSizes().
 QIcon appIcon();
 
-// The sizes appIcon() holds, smallest first.
+// The sizes in pixels that appIcon() holds, smallest first: the ones the
+// build installs into the desktop's icon theme.
 QList<int> appIconSizes();
 
 // While one of these lives, a thread of its own first runs the work it is
@@ -46,7 +48,7 @@ public:
 
 private:
     struct State;
-    State *state_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace assets

@@ -6,15 +6,40 @@ namespace quiz {
 
 namespace {
 
+struct Row
+{
+    std::string_view reading;
+    char16_t katakana;
+};
+
 // Alphabetical, except that YA, YO, YU stand between I and JI. Rows are
 // addressed by number and row 1 carries double weight in the draw, so this
-// order is part of the quiz's behaviour.
-constexpr std::array<std::string_view, KanaTable::LastRow> Readings = {
-    "A",  "CHI", "DA", "DE", "DI", "DO", "DU", "E",  "FU", "GA", "GE", "GI", "GO", "GU",
-    "HA", "HE",  "HI", "HO", "I",  "YA", "YO", "YU", "JI", "KA", "KE", "KI", "KO", "KU",
-    "MA", "ME",  "MI", "MO", "MU", "N",  "NA", "NE", "NI", "NO", "NU", "O",  "PA", "PE",
-    "PI", "PO",  "PU", "RA", "RE", "RI", "RO", "RU", "SA", "SE", "SHI", "SO", "SU", "TA",
-    "TE", "TO",  "TSU", "U", "WA", "WO", "ZA", "ZE", "ZO", "ZU"};
+// order is part of the quiz's behaviour. The voiced D-row characters read DI
+// and DU, apart from JI and ZU.
+// clang-format off
+constexpr std::array<Row, KanaTable::LastRow> Rows = {{
+    {"A", u'ア'},   {"CHI", u'チ'}, {"DA", u'ダ'},  {"DE", u'デ'},  {"DI", u'ヂ'},  {"DO", u'ド'},
+    {"DU", u'ヅ'},  {"E", u'エ'},   {"FU", u'フ'},  {"GA", u'ガ'},  {"GE", u'ゲ'},  {"GI", u'ギ'},
+    {"GO", u'ゴ'},  {"GU", u'グ'},  {"HA", u'ハ'},  {"HE", u'ヘ'},  {"HI", u'ヒ'},  {"HO", u'ホ'},
+    {"I", u'イ'},   {"YA", u'ヤ'},  {"YO", u'ヨ'},  {"YU", u'ユ'},  {"JI", u'ジ'},  {"KA", u'カ'},
+    {"KE", u'ケ'},  {"KI", u'キ'},  {"KO", u'コ'},  {"KU", u'ク'},  {"MA", u'マ'},  {"ME", u'メ'},
+    {"MI", u'ミ'},  {"MO", u'モ'},  {"MU", u'ム'},  {"N", u'ン'},   {"NA", u'ナ'},  {"NE", u'ネ'},
+    {"NI", u'ニ'},  {"NO", u'ノ'},  {"NU", u'ヌ'},  {"O", u'オ'},   {"PA", u'パ'},  {"PE", u'ペ'},
+    {"PI", u'ピ'},  {"PO", u'ポ'},  {"PU", u'プ'},  {"RA", u'ラ'},  {"RE", u'レ'},  {"RI", u'リ'},
+    {"RO", u'ロ'},  {"RU", u'ル'},  {"SA", u'サ'},  {"SE", u'セ'},  {"SHI", u'シ'}, {"SO", u'ソ'},
+    {"SU", u'ス'},  {"TA", u'タ'},  {"TE", u'テ'},  {"TO", u'ト'},  {"TSU", u'ツ'}, {"U", u'ウ'},
+    {"WA", u'ワ'},  {"WO", u'ヲ'},  {"ZA", u'ザ'},  {"ZE", u'ゼ'},  {"ZO", u'ゾ'},  {"ZU", u'ズ'},
+}};
+// clang-format on
+
+// Where row `index` stands in the arrays; throws for anything but a row.
+std::size_t rowPlace(int index)
+{
+    if (!KanaTable::isRow(index)) {
+        throw std::out_of_range("Kana table row " + std::to_string(index) + " does not exist");
+    }
+    return static_cast<std::size_t>(index - 1);
+}
 
 std::string asciiLower(std::string_view text)
 {
@@ -32,7 +57,7 @@ std::string asciiLower(std::string_view text)
 KanaTable::KanaTable()
 {
     for (int row = FirstRow; row <= LastRow; ++row) {
-        slots_[static_cast<std::size_t>(row - 1)] = Readings[static_cast<std::size_t>(row - 1)];
+        slots_[rowPlace(row)] = Rows[rowPlace(row)].reading;
     }
 }
 
@@ -46,10 +71,12 @@ const std::string &KanaTable::slot(int index) const
 
 const std::string &KanaTable::reading(int index) const
 {
-    if (!isRow(index)) {
-        throw std::out_of_range("Kana table row " + std::to_string(index) + " does not exist");
-    }
-    return slots_[static_cast<std::size_t>(index - 1)];
+    return slots_[rowPlace(index)];
+}
+
+char16_t KanaTable::katakana(int index) const
+{
+    return Rows[rowPlace(index)].katakana;
 }
 
 bool KanaTable::matches(int index, std::string_view answer) const

@@ -26,6 +26,8 @@ public:
     // Row 1 to 66 only; throws std::out_of_range for anything else.
     const std::string &reading(int index) const;
     const std::string &glyphName(int index) const { return reading(index); }
+    // The character the row's picture shows (UTF-16, all in the Katakana block).
+    char16_t katakana(int index) const;
 
     // An answer is right when it equals the reading or its ASCII lower-case
     // form exactly: whole string, byte for byte, case-sensitive.

@@ -74,6 +74,33 @@ double distance(const QImage &chart, QPoint at, const QImage &reduced)
     return sum / (TileSize * TileSize);
 }
 
+// Whether some column of the icon, read downwards, crosses bright green, then
+// a pixel nearly clear, then bright green again: the notch between the K's
+// arms, open and not filled by the shadow.
+bool notchOpen(const QImage &icon)
+{
+    const auto isGreen = [&](int x, int y) {
+        const QRgb p = icon.pixel(x, y);
+        return qAlpha(p) == 255 && qGreen(p) > 200 && qRed(p) < 40;
+    };
+    for (int x = icon.width() / 2; x < icon.width(); ++x) {
+        int stage = 0; // 0 before the upper arm, 1 on it, 2 in the notch
+        for (int y = 0; y < icon.height() && stage < 3; ++y) {
+            if (stage == 0 && isGreen(x, y)) {
+                stage = 1;
+            } else if (stage == 1 && qAlpha(icon.pixel(x, y)) < 48) {
+                stage = 2;
+            } else if (stage == 2 && isGreen(x, y)) {
+                stage = 3;
+            }
+        }
+        if (stage == 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestArtwork : public QObject
@@ -261,6 +288,9 @@ private slots:
             }
             QVERIFY2(green > side * side / 12, qPrintable(QString::number(green)));
             QVERIFY2(grey > 0, qPrintable(QString::number(side)));
+            // The K stays a K: down some column on the right, the upper arm,
+            // then clear background in the notch, then the lower arm.
+            QVERIFY2(notchOpen(image), qPrintable(QString::number(side)));
         }
     }
 };

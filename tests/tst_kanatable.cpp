@@ -29,6 +29,30 @@ private slots:
         QCOMPARE(quiz::kanaTable().glyphName(index), quiz::kanaTable().reading(index));
     }
 
+    // Each row's picture is drawn from its character: one katakana per row,
+    // none twice, and the look-alike voiced pairs kept apart.
+    void characters_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("A") << 1 << u8"ア";
+        QTest::newRow("DI, not JI") << 5 << u8"ヂ";
+        QTest::newRow("DU, not ZU") << 7 << u8"ヅ";
+        QTest::newRow("JI") << 23 << u8"ジ";
+        QTest::newRow("SHI") << 53 << u8"シ";
+        QTest::newRow("SO") << 54 << u8"ソ";
+        QTest::newRow("TSU") << 59 << u8"ツ";
+        QTest::newRow("N") << 34 << u8"ン";
+        QTest::newRow("WO") << 62 << u8"ヲ";
+        QTest::newRow("ZU") << 66 << u8"ズ";
+    }
+    void characters()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, character);
+        QCOMPARE(QString(QChar(quiz::kanaTable().katakana(index))), character);
+    }
+
     void wholeSet()
     {
         const auto &table = quiz::kanaTable();
@@ -42,6 +66,14 @@ private slots:
             readings.insert(r);
         }
         QCOMPARE(readings.size(), std::size_t(66));
+        std::set<char16_t> characters;
+        for (int i = 1; i <= 66; ++i) {
+            const char16_t c = table.katakana(i);
+            QVERIFY(c >= u'ァ' && c <= u'ヺ');
+            characters.insert(c);
+        }
+        QCOMPARE(characters.size(), std::size_t(66));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.katakana(67));
         for (const char *absent : {"BA", "BI", "BU", "BE", "BO", "SHA", "KYA"}) {
             QVERIFY(!readings.count(absent));
         }

@@ -57,6 +57,15 @@ private slots:
         QCOMPARE(firstRuns.load(), 1);
     }
 
+    // The work given first only saves time later: when it fails, the
+    // pictures still come, decoded on the second thread.
+    void failingFirstWork()
+    {
+        const QPixmap own = assets::windowPicture("quiz", 1.0);
+        const assets::PicturePrefetch prefetch([] { throw std::runtime_error("no fonts"); });
+        QCOMPARE(pixels(assets::windowPicture("quiz", 1.0)), pixels(own));
+    }
+
     // Ending before anything was taken waits for the thread and leaves the
     // loaders as they were.
     void endsUntouched()

@@ -13,7 +13,12 @@ set(expected
     share/metainfo/${APP_ID}.metainfo.xml
     share/man/man1/sorvel-katakana.1.gz
     share/doc/sorvel-katakana/copyright)
-foreach(size 16 32 48 64 128 256)
+# ICON_SIZES comes comma-separated: a test's command would split a list.
+string(REPLACE "," ";" icon_sizes "${ICON_SIZES}")
+if(NOT icon_sizes)
+    message(FATAL_ERROR "no icon sizes given")
+endif()
+foreach(size IN LISTS icon_sizes)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
 

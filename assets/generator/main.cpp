@@ -11,7 +11,8 @@
 #include "bmpfile.h"
 #include "fontfile.h"
 #include "glyphart.h"
-#include "katakana.h"
+#include "iconsizes.h"
+#include "kanatable.h"
 #include "windowart.h"
 
 #include <QBuffer>
@@ -58,21 +59,23 @@ void writePng(const QString &path, const QImage &image)
 // from which the help chart takes its tiles.
 QMap<QString, QImage> drawGlyphs(const QDir &source)
 {
+    const quiz::KanaTable &table = quiz::kanaTable();
     QString characters;
-    for (const Katakana &k : KatakanaTable) {
-        characters += QChar(k.character);
+    for (int row = quiz::KanaTable::FirstRow; row <= quiz::KanaTable::LastRow; ++row) {
+        characters += QChar(table.katakana(row));
     }
     const GlyphArtist artist(GlyphFont, characters);
     std::printf("glyphs: %s at %.2f px\n", qPrintable(GlyphFont.family), artist.pixelSize());
 
     QList<std::pair<QString, QImage>> sheet;
     QMap<QString, QImage> large;
-    for (const Katakana &k : KatakanaTable) {
-        const QString name = QString::fromLatin1(k.reading);
-        const QImage picture = artist.indexedPicture(QChar(k.character));
+    for (int row = quiz::KanaTable::FirstRow; row <= quiz::KanaTable::LastRow; ++row) {
+        const QString name = QString::fromStdString(table.reading(row));
+        const QChar character(table.katakana(row));
+        const QImage picture = artist.indexedPicture(character);
         writeFile(source.filePath(QStringLiteral("assets/glyphs/%1.bmp").arg(name)),
                   encodeIndexedBmp(picture));
-        large.insert(name, artist.smoothPicture(QChar(k.character), 2));
+        large.insert(name, artist.smoothPicture(character, 2));
         writePng(source.filePath(QStringLiteral("assets/glyphs/%1@2x.png").arg(name)),
                  large.value(name));
         sheet.append({name, picture.convertToFormat(QImage::Format_RGB32)});
@@ -97,7 +100,7 @@ void drawArtwork(const QDir &source, const QMap<QString, QImage> &glyphs)
     both(QStringLiteral("about-banner"),
          [&](int scale) { return aboutBannerPicture(fonts, scale); });
 
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : assets::IconSizes) {
         writePng(source.filePath(QStringLiteral("assets/icons/sorvel-katakana-%1.png").arg(size)),
                  iconPicture(fonts, size));
     }

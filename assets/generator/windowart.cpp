@@ -69,26 +69,13 @@ enum class Fit {
 // rest of the box is filled with space between them.
 constexpr qreal MaxWiden = 1.5;
 
-// The text's outline placed in `target`: its ink, not its advance box, fills
-// the box, so painted captions line up with the controls beside them.
-QPainterPath placedText(const QRawFont &font, const QString &text, const QRectF &target, Fit fit,
-                        Qt::Alignment align = Qt::AlignCenter)
+// `path` scaled by `factor` (widened `widen` times more across) so that its
+// ink, not its advance box, stands in `target`: centred, or against the left
+// edge, and centred from top to bottom.
+QPainterPath placeInk(const QPainterPath &path, const QRectF &target, qreal factor, qreal widen = 1,
+                      Qt::Alignment align = Qt::AlignCenter)
 {
-    QPainterPath path = textPath(font, text);
-    QRectF ink = path.boundingRect();
-    qreal factor = std::min(target.width() / ink.width(), target.height() / ink.height());
-    qreal widen = 1;
-    if (fit == Fit::Spread && text.size() > 1) {
-        factor = target.height() / ink.height();
-        widen = std::clamp(target.width() / (ink.width() * factor), 1.0, MaxWiden);
-        const qreal missing = target.width() / (factor * widen) - ink.width();
-        if (missing > 0) {
-            path = textPath(font, text, missing / static_cast<qreal>(text.size() - 1));
-            ink = path.boundingRect();
-        } else {
-            factor = std::min(factor, target.width() / ink.width());
-        }
-    }
+    const QRectF ink = path.boundingRect();
     const qreal width = ink.width() * factor * widen;
     QTransform transform;
     transform.translate((align & Qt::AlignLeft) ? target.left() : target.center().x() - width / 2,
@@ -96,6 +83,40 @@ QPainterPath placedText(const QRawFont &font, const QString &text, const QRectF 
     transform.scale(factor * widen, factor);
     transform.translate(-ink.left(), -ink.top());
     return transform.map(path);
+}
+
+// The largest scale at which `ink` fits inside `target` keeping its shape.
+qreal insideFactor(const QRectF &ink, const QRectF &target)
+{
+    return std::min(target.width() / ink.width(), target.height() / ink.height());
+}
+
+// `path` as large as fits inside `target`, keeping its shape, centred.
+QPainterPath fitInside(const QPainterPath &path, const QRectF &target)
+{
+    return placeInk(path, target, insideFactor(path.boundingRect(), target));
+}
+
+// The text's outline placed in `target`: its ink, not its advance box, fills
+// the box, so painted captions line up with the controls beside them.
+QPainterPath placedText(const QRawFont &font, const QString &text, const QRectF &target, Fit fit,
+                        Qt::Alignment align = Qt::AlignCenter)
+{
+    QPainterPath path = textPath(font, text);
+    const QRectF ink = path.boundingRect();
+    qreal factor = insideFactor(ink, target);
+    qreal widen = 1;
+    if (fit == Fit::Spread && text.size() > 1) {
+        factor = target.height() / ink.height();
+        widen = std::clamp(target.width() / (ink.width() * factor), 1.0, MaxWiden);
+        const qreal missing = target.width() / (factor * widen) - ink.width();
+        if (missing > 0) {
+            path = textPath(font, text, missing / static_cast<qreal>(text.size() - 1));
+        } else {
+            factor = std::min(factor, target.width() / ink.width());
+        }
+    }
+    return placeInk(path, target, factor, widen, align);
 }
 
 void paintText(QPainter &painter, const QRawFont &font, const QString &text, const QRectF &target,
@@ -521,15 +542,7 @@ QImage aboutBannerPicture(const ArtFonts &fonts, int scale)
     const qreal gap = words.boundingRect().right() + TextSize * 0.12;
     const QPainterPath who = textPath(fonts.stencil, QStringLiteral("Who!?!?"));
     words.addPath(who.translated(gap - who.boundingRect().left(), 0));
-    const QRectF target = box(14, 209, 78, 100);
-    const QRectF ink = words.boundingRect();
-    const qreal factor = std::min(target.width() / ink.width(), target.height() / ink.height());
-    QTransform transform;
-    transform.translate(target.center().x() - ink.width() * factor / 2,
-                        target.center().y() - ink.height() * factor / 2);
-    transform.scale(factor, factor);
-    transform.translate(-ink.left(), -ink.top());
-    words = transform.map(words);
+    words = fitInside(words, box(14, 209, 78, 100));
     painter.strokePath(words.translated(1, 1), QPen(QColor(0x3A, 0x1C, 0x06, 110), 2.4,
                                                     Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.strokePath(
@@ -538,8 +551,58 @@ QImage aboutBannerPicture(const ArtFonts &fonts, int scale)
     return image;
 }
 
+namespace {
+
+QPainterPath polygon(const QList<QPointF> &corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+// At 16 pixels the font's bold K closes up: the notch between its arms is
+// narrower than a pixel, and the blurred shadow fills it. So the small icon
+// has a K of its own, drawn for that size: a 3-pixel stem and arms that
+// leave a notch 3 to 4 pixels wide at its mouth, top and foot on whole
+// pixels, the same slant, and a shadow 1 pixel down and right without blur.
+QImage smallIconPicture(int size)
+{
+    constexpr qreal Height = 13;
+    constexpr qreal Stem = 3;
+    constexpr qreal Arm = 3.4;    // an arm's width, measured across
+    constexpr qreal ArmsEnd = 12; // where the arms reach on the right
+    constexpr qreal Junction = 8; // the upper arm meets the stem here
+    const QPointF split(Stem + (ArmsEnd - Stem) * 0.3, Junction - 1.2); // the lower arm's start
+    QPainterPath letter = polygon({{0, 0}, {Stem, 0}, {Stem, Height}, {0, Height}});
+    letter = letter.united(polygon({{Stem, Junction - Arm * 0.9},
+                                    {ArmsEnd - Arm, 0},
+                                    {ArmsEnd, 0},
+                                    {Stem, Junction + Arm * 0.35}}));
+    letter = letter.united(polygon({split + QPointF(-Arm * 0.4, 0.8),
+                                    split + QPointF(Arm * 0.55, -0.3),
+                                    {ArmsEnd + 0.3, Height},
+                                    {ArmsEnd + 0.3 - Arm * 1.1, Height}}));
+    letter = QTransform().translate(0, 1).shear(-0.22, 0).map(letter);
+    letter.translate(0.5 - letter.boundingRect().left(), 0);
+
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(letter.translated(1, 1), QColor(0x50, 0x50, 0x50, 140));
+    painter.fillPath(letter, QColor(0x05DE05));
+    painter.end();
+    return icon.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 QImage iconPicture(const ArtFonts &fonts, int size)
 {
+    if (size <= 16) {
+        return smallIconPicture(size);
+    }
     // The letter slants like an italic by shearing the upright bold face.
     QPainterPath letter = textPath(fonts.sans, QStringLiteral("K"));
     letter = QTransform().shear(-0.22, 0).map(letter);
@@ -550,14 +613,7 @@ QImage iconPicture(const ArtFonts &fonts, int size)
     const int radius = std::max(1, size / 32);
     const qreal shadowRoom = offset + 2 * radius;
     const QRectF target(inset, inset, size - 2 * inset - shadowRoom, size - 2 * inset - shadowRoom);
-    const QRectF ink = letter.boundingRect();
-    const qreal factor = std::min(target.width() / ink.width(), target.height() / ink.height());
-    QTransform place;
-    place.translate(target.center().x() - ink.width() * factor / 2,
-                    target.center().y() - ink.height() * factor / 2);
-    place.scale(factor, factor);
-    place.translate(-ink.left(), -ink.top());
-    letter = place.map(letter);
+    letter = fitInside(letter, target);
 
     // The shadow: the letter in grey, moved down and right, then softened by
     // two box blurs.
