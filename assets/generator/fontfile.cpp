@@ -42,19 +42,29 @@ QString fontFilePath(const FontChoice &font)
     FcPatternAddString(pattern.get(), FC_STYLE,
                        reinterpret_cast<const FcChar8 *>(style.constData()));
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FILE, FC_STYLE, nullptr), FcObjectSetDestroy);
+        FcObjectSetBuild(FC_FILE, FC_STYLE, FC_FONTVERSION, nullptr), FcObjectSetDestroy);
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> found(
         FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
     if (!found || found->nfont < 1) {
         throw missing(font);
     }
-    // Several files may answer (a font installed twice); take the first path
-    // in sorted order so the choice does not depend on fontconfig's cache.
+    // Several files may answer: a face installed twice, in an old and a new
+    // release (Liberation 1 and 2 both name themselves "Liberation Serif").
+    // Take the newest release, and among equals the first path in sorted
+    // order, so the choice depends neither on fontconfig's cache nor on
+    // which other font packages happen to be installed.
     QString best;
+    int bestVersion = -1;
     for (int i = 0; i < found->nfont; ++i) {
         const QString path = patternString(found->fonts[i], FC_FILE);
-        if (!path.isEmpty() && (best.isEmpty() || path < best)) {
+        int version = 0;
+        FcPatternGetInteger(found->fonts[i], FC_FONTVERSION, 0, &version);
+        if (path.isEmpty()) {
+            continue;
+        }
+        if (version > bestVersion || (version == bestVersion && path < best)) {
             best = path;
+            bestVersion = version;
         }
     }
     if (best.isEmpty()) {
