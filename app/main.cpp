@@ -1,3 +1,6 @@
 #include "application.h"
 
-int main(int argc, char **argv) { return forms::runProgram(argc, argv); }
+int main(int argc, char **argv)
+{
+    return forms::runProgram(argc, argv);
+}

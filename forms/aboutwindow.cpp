@@ -25,10 +25,10 @@ TForm2::TForm2(forms::Services &services)
     Label1->setAccessibleName(QStringLiteral("Home page: ") + homePage().host());
     Image1 = addPicture(QStringLiteral("about-banner"), {0, 0}, {224, 107});
     Label2 = addLabel(QStringLiteral("This is a freeware program, "), {47, 114}, text, brown);
-    Label3 = addLabel(QStringLiteral("which can help better learn Hiragana."), {23, 128}, text,
-                      brown);
-    Label4 = addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text,
-                      brown);
+    Label3 =
+        addLabel(QStringLiteral("which can help better learn Hiragana."), {23, 128}, text, brown);
+    Label4 =
+        addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text, brown);
     // The line ends before the link that completes it, at 127.
     const QString lastLine = QStringLiteral("write in our Hompepage :");
     Label5 = addLabel(lastLine, {7, 155}, forms::fitWidth(text, lastLine, 127 - 7), brown);
@@ -46,11 +46,23 @@ TForm2::TForm2(forms::Services &services)
     forms::bindHandler(clicks(Label1), &ClickLabel::clicked, this, &TForm2::Label1Click);
 }
 
-QUrl TForm2::homePage() { return QUrl(QStringLiteral(SORVEL_HOME_PAGE)); }
+QUrl TForm2::homePage()
+{
+    return QUrl(QStringLiteral(SORVEL_HOME_PAGE));
+}
 
-void TForm2::Image1Click() { forms::close(Form2); }
-void TForm2::Image2Click() { forms::close(this); }
-void TForm2::Label6Click() { forms::close(this); }
+void TForm2::Image1Click()
+{
+    forms::close(Form2);
+}
+void TForm2::Image2Click()
+{
+    forms::close(this);
+}
+void TForm2::Label6Click()
+{
+    forms::close(this);
+}
 void TForm2::Label1Click()
 {
     services().openUrl(homePage());

@@ -275,7 +275,10 @@ public:
 };
 } // namespace
 
-void keepCharactersWhole(QLineEdit *box) { box->setValidator(new WholeCharacters(box)); }
+void keepCharactersWhole(QLineEdit *box)
+{
+    box->setValidator(new WholeCharacters(box));
+}
 
 void setCaption(QLabel *label, const QString &text)
 {

@@ -40,13 +40,25 @@ void show(Form *w)
     w->activateWindow();
 }
 
-void hide(Form *w) { w->QWidget::hide(); }
+void hide(Form *w)
+{
+    w->QWidget::hide();
+}
 
-bool close(Form *w) { return w->QWidget::close(); }
+bool close(Form *w)
+{
+    return w->QWidget::close();
+}
 
-void enable(Form *w) { w->setFormEnabled(true); }
+void enable(Form *w)
+{
+    w->setFormEnabled(true);
+}
 
-void disable(Form *w) { w->setFormEnabled(false); }
+void disable(Form *w)
+{
+    w->setFormEnabled(false);
+}
 
 void place(Form *w, const Form *v, int dy, int dx)
 {

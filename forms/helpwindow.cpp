@@ -19,7 +19,10 @@ TForm5::TForm5(forms::Services &services)
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
 }
 
-void TForm5::Button1Click() { forms::close(this); }
+void TForm5::Button1Click()
+{
+    forms::close(this);
+}
 
 void TForm5::FormClose(CloseAction &)
 {

@@ -48,6 +48,9 @@ Windows::~Windows()
     Form5 = nullptr;
 }
 
-void Windows::showMainWindow() { show(start_.get()); }
+void Windows::showMainWindow()
+{
+    show(start_.get());
+}
 
 } // namespace forms

@@ -18,7 +18,10 @@ using forms::Face;
 using forms::formFont;
 
 namespace {
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
 TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
@@ -72,7 +75,10 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     guarded([this] { FormCreate(); });
 }
 
-void TForm1::FormCreate() { engine_.FormCreate(); }
+void TForm1::FormCreate()
+{
+    engine_.FormCreate();
+}
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
@@ -95,9 +101,18 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
-void TForm1::Button1Click() { engine_.Tikrinti(); }
-void TForm1::Edit1KeyDown() { engine_.Tikrinti(); }
-void TForm1::Button2Click() { engine_.Button2Click(); }
+void TForm1::Button1Click()
+{
+    engine_.Tikrinti();
+}
+void TForm1::Edit1KeyDown()
+{
+    engine_.Tikrinti();
+}
+void TForm1::Button2Click()
+{
+    engine_.Button2Click();
+}
 
 bool TForm1::confirmQuitToMenu() const
 {
@@ -117,7 +132,10 @@ void TForm1::New1Click()
     forms::close(Form2);
 }
 
-void TForm1::Exit1Click() { forms::close(Form3); }
+void TForm1::Exit1Click()
+{
+    forms::close(Form3);
+}
 
 void TForm1::About1Click()
 {
@@ -147,34 +165,79 @@ void TForm1::FormClose(CloseAction &action)
     forms::show(Form3);
 }
 
-std::string TForm1::answerText() const { return Edit1->text().toStdString(); }
-void TForm1::clearAnswer() { Edit1->clear(); }
-void TForm1::setAnswerEnabled(bool enabled) { Edit1->setEnabled(enabled); }
-void TForm1::focusAnswer() { Edit1->setFocus(Qt::OtherFocusReason); }
-void TForm1::setCheckEnabled(bool enabled) { Button1->setEnabled(enabled); }
-void TForm1::setNextEnabled(bool enabled) { Button2->setEnabled(enabled); }
-void TForm1::focusNext() { Button2->setFocus(Qt::OtherFocusReason); }
+std::string TForm1::answerText() const
+{
+    return Edit1->text().toStdString();
+}
+void TForm1::clearAnswer()
+{
+    Edit1->clear();
+}
+void TForm1::setAnswerEnabled(bool enabled)
+{
+    Edit1->setEnabled(enabled);
+}
+void TForm1::focusAnswer()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+void TForm1::setCheckEnabled(bool enabled)
+{
+    Button1->setEnabled(enabled);
+}
+void TForm1::setNextEnabled(bool enabled)
+{
+    Button2->setEnabled(enabled);
+}
+void TForm1::focusNext()
+{
+    Button2->setFocus(Qt::OtherFocusReason);
+}
 
 void TForm1::setVerdictColour(quiz::Rgb colour)
 {
     forms::setTextColour(Label1, colour);
 }
 
-void TForm1::setVerdictLine(const std::string &text) { forms::setCaption(Label1, qs(text)); }
-void TForm1::setCorrectLine(const std::string &text) { forms::setCaption(Label2, qs(text)); }
-void TForm1::setEchoLine(const std::string &text) { forms::setCaption(Label4, qs(text)); }
-void TForm1::setProgressLine(const std::string &text) { forms::setCaption(Label5, qs(text)); }
+void TForm1::setVerdictLine(const std::string &text)
+{
+    forms::setCaption(Label1, qs(text));
+}
+void TForm1::setCorrectLine(const std::string &text)
+{
+    forms::setCaption(Label2, qs(text));
+}
+void TForm1::setEchoLine(const std::string &text)
+{
+    forms::setCaption(Label4, qs(text));
+}
+void TForm1::setProgressLine(const std::string &text)
+{
+    forms::setCaption(Label5, qs(text));
+}
 
 void TForm1::showGlyph(const std::string &name)
 {
     Image1->setPixmap(assets::glyphPixmap(qs(name), devicePixelRatioF()));
 }
 
-void TForm1::setGlyphTop(int top) { Image1->move(Image1->x(), top); }
-void TForm1::setGlyphLeft(int left) { Image1->move(left, Image1->y()); }
+void TForm1::setGlyphTop(int top)
+{
+    Image1->move(Image1->x(), top);
+}
+void TForm1::setGlyphLeft(int left)
+{
+    Image1->move(left, Image1->y());
+}
 
-void TForm1::showStartWindow() { forms::show(Form3); }
-void TForm1::showResultsWindow() { forms::show(Form4); }
+void TForm1::showStartWindow()
+{
+    forms::show(Form3);
+}
+void TForm1::showResultsWindow()
+{
+    forms::show(Form4);
+}
 void TForm1::showMessage(const std::string &text)
 {
     services().message(qs(text));

@@ -75,10 +75,10 @@ TForm3::TForm3(forms::Services &services)
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
     const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},
-                                                           {&RadioButton2, Label4},
-                                                           {&RadioButton3, Label5},
-                                                           {&RadioButton4, Label6},
-                                                           {&RadioButton5, Label7}};
+                                                            {&RadioButton2, Label4},
+                                                            {&RadioButton3, Label5},
+                                                            {&RadioButton4, Label6},
+                                                            {&RadioButton5, Label7}};
     int top = 112;
     int number = 1;
     for (const auto &[radio, label] : radios) {
@@ -143,7 +143,10 @@ QSize TForm3::screenRoom() const
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }
 
-void TForm3::FormCreate() { EditNumbersOnly(Edit1); }
+void TForm3::FormCreate()
+{
+    EditNumbersOnly(Edit1);
+}
 
 void TForm3::EditNumbersOnly(QLineEdit *edit)
 {
@@ -168,10 +171,22 @@ void TForm3::presetEnter(QRadioButton *radio, double questions)
     Edit1->setEnabled(false);
 }
 
-void TForm3::RadioButton1Enter() { presetEnter(RadioButton1, 10.0); }
-void TForm3::RadioButton2Enter() { presetEnter(RadioButton2, 25.0); }
-void TForm3::RadioButton3Enter() { presetEnter(RadioButton3, 45.0); }
-void TForm3::RadioButton4Enter() { presetEnter(RadioButton4, 66.0); }
+void TForm3::RadioButton1Enter()
+{
+    presetEnter(RadioButton1, 10.0);
+}
+void TForm3::RadioButton2Enter()
+{
+    presetEnter(RadioButton2, 25.0);
+}
+void TForm3::RadioButton3Enter()
+{
+    presetEnter(RadioButton3, 45.0);
+}
+void TForm3::RadioButton4Enter()
+{
+    presetEnter(RadioButton4, 66.0);
+}
 
 void TForm3::RadioButton5Enter()
 {
@@ -210,8 +225,8 @@ void TForm3::startQuiz(bool enableQuiz)
 void TForm3::Button1Click()
 {
     try {
-        if (RadioButton1->isChecked() || RadioButton2->isChecked() ||
-            RadioButton3->isChecked() || RadioButton4->isChecked()) {
+        if (RadioButton1->isChecked() || RadioButton2->isChecked() || RadioButton3->isChecked() ||
+            RadioButton4->isChecked()) {
             startQuiz(false);
         }
         if (RadioButton5->isChecked()) {
@@ -242,7 +257,10 @@ void TForm3::Edit1KeyDown()
     startQuiz(true);
 }
 
-void TForm3::Exit1Click() { forms::close(this); }
+void TForm3::Exit1Click()
+{
+    forms::close(this);
+}
 
 void TForm3::About1Click()
 {

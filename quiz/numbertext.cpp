@@ -12,7 +12,10 @@ std::string floatText(double value)
     return buffer;
 }
 
-std::string intText(std::int32_t value) { return std::to_string(value); }
+std::string intText(std::int32_t value)
+{
+    return std::to_string(value);
+}
 
 double scorePercent(double correctCount, double questionTarget)
 {
@@ -32,6 +35,9 @@ double scorePercent(double correctCount, double questionTarget)
     return std::nearbyint(quotient);
 }
 
-std::string percentText(double score) { return floatText(score) + "%"; }
+std::string percentText(double score)
+{
+    return floatText(score) + "%";
+}
 
 } // namespace quiz

@@ -33,7 +33,10 @@ void QuizEngine::Aktivuoti()
     view_.setGlyphLeft(GlyphLeft);
 }
 
-void QuizEngine::sleeps() { Aktivuoti(); }
+void QuizEngine::sleeps()
+{
+    Aktivuoti();
+}
 
 void QuizEngine::Tikrinti()
 {
@@ -57,9 +60,15 @@ void QuizEngine::Tikrinti()
     }
 }
 
-void QuizEngine::Teisingas() { verdict(true); }
+void QuizEngine::Teisingas()
+{
+    verdict(true);
+}
 
-void QuizEngine::Neteisingas() { verdict(false); }
+void QuizEngine::Neteisingas()
+{
+    verdict(false);
+}
 
 void QuizEngine::verdict(bool right)
 {

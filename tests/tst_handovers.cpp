@@ -158,50 +158,61 @@ private slots:
         QTest::addColumn<QString>("placed");
 
         const QStringList none;
-        QTest::newRow("1 Start, preset") << "Start" << "Start, preset" << QStringList{"Form1"}
-                                         << none << "Form1 Form3 0 0";
-        QTest::newRow("2 Start, custom") << "Start" << "Start, custom" << QStringList{"Form1"}
-                                         << none << "Form1 Form3 0 0";
+        QTest::newRow("1 Start, preset")
+            << "Start"
+            << "Start, preset" << QStringList{"Form1"} << none << "Form1 Form3 0 0";
+        QTest::newRow("2 Start, custom")
+            << "Start"
+            << "Start, custom" << QStringList{"Form1"} << none << "Form1 Form3 0 0";
         QTest::newRow("3 Enter in count box")
-            << "Start" << "Enter in count box" << QStringList{"Form1"} << none
-            << "Form1 Form3 0 0";
-        QTest::newRow("4 start About") << "Start" << "start About"
-                                       << QStringList{"Form3", "Form2"} << QStringList{"Form3"}
-                                       << "Form2 Form3 85 150";
-        QTest::newRow("5 start Help!")
-            << "Start + about" << "start Help!" << QStringList{"Form3", "Form5"}
-            << QStringList{"Form3", "Form1"} << "";
-        QTest::newRow("7 quiz About") << "Quiz" << "quiz About" << QStringList{"Form1", "Form2"}
+            << "Start"
+            << "Enter in count box" << QStringList{"Form1"} << none << "Form1 Form3 0 0";
+        QTest::newRow("4 start About") << "Start"
+                                       << "start About" << QStringList{"Form3", "Form2"}
+                                       << QStringList{"Form3"} << "Form2 Form3 85 150";
+        QTest::newRow("5 start Help!") << "Start + about"
+                                       << "start Help!" << QStringList{"Form3", "Form5"}
+                                       << QStringList{"Form3", "Form1"} << "";
+        QTest::newRow("7 quiz About") << "Quiz"
+                                      << "quiz About" << QStringList{"Form1", "Form2"}
                                       << QStringList{"Form1"} << "Form2 Form1 150 150";
-        QTest::newRow("8 quiz Help!") << "Quiz" << "quiz Help!"
-                                      << QStringList{"Form1", "Form5"} << QStringList{"Form1"}
-                                      << "";
-        QTest::newRow("9 quiz New, Yes") << "Quiz" << "quiz New, Yes" << QStringList{"Form3"}
-                                         << none << "Form3 Form1 0 0";
+        QTest::newRow("8 quiz Help!")
+            << "Quiz"
+            << "quiz Help!" << QStringList{"Form1", "Form5"} << QStringList{"Form1"} << "";
+        QTest::newRow("9 quiz New, Yes")
+            << "Quiz"
+            << "quiz New, Yes" << QStringList{"Form3"} << none << "Form3 Form1 0 0";
         QTest::newRow("10 quiz close box, Yes")
-            << "Quiz" << "quiz close box, Yes" << QStringList{"Form3"} << none
-            << "Form3 Form1 0 0";
-        QTest::newRow("13 Next at the end")
-            << "Quiz, last verdict" << "Next at the end" << QStringList{"Form4"}
-            << QStringList{"Form1"} << "Form4 Form1 50 0";
-        QTest::newRow("15 results Close") << "Results" << "results Close"
-                                          << QStringList{"Form3"} << none << "Form3 Form1 -50 0";
+            << "Quiz"
+            << "quiz close box, Yes" << QStringList{"Form3"} << none << "Form3 Form1 0 0";
+        QTest::newRow("13 Next at the end") << "Quiz, last verdict"
+                                            << "Next at the end" << QStringList{"Form4"}
+                                            << QStringList{"Form1"} << "Form4 Form1 50 0";
+        QTest::newRow("15 results Close")
+            << "Results"
+            << "results Close" << QStringList{"Form3"} << none << "Form3 Form1 -50 0";
         QTest::newRow("16 results system close, Yes")
-            << "Results" << "results system close, Yes" << QStringList{"Form3"} << none
-            << "Form3 Form1 0 0";
+            << "Results"
+            << "results system close, Yes" << QStringList{"Form3"} << none << "Form3 Form1 0 0";
         QTest::newRow("16 results system close, No stays")
-            << "Results" << "results system close, No" << QStringList{"Form4"}
-            << QStringList{"Form1"} << "Form4 Form1 50 0";
-        QTest::newRow("17 banner, from start") << "Start + about" << "about banner click"
-                                               << QStringList{"Form3"} << none << "";
-        QTest::newRow("17 frame, from quiz") << "Quiz + about" << "about frame click"
-                                             << QStringList{"Form1"} << none << "";
-        QTest::newRow("17 close label") << "Quiz + about" << "about close label click"
-                                        << QStringList{"Form1"} << none << "";
-        QTest::newRow("18 help Close, from start") << "Start + help" << "help Close"
-                                                   << QStringList{"Form3"} << none << "";
+            << "Results"
+            << "results system close, No" << QStringList{"Form4"} << QStringList{"Form1"}
+            << "Form4 Form1 50 0";
+        QTest::newRow("17 banner, from start")
+            << "Start + about"
+            << "about banner click" << QStringList{"Form3"} << none << "";
+        QTest::newRow("17 frame, from quiz")
+            << "Quiz + about"
+            << "about frame click" << QStringList{"Form1"} << none << "";
+        QTest::newRow("17 close label")
+            << "Quiz + about"
+            << "about close label click" << QStringList{"Form1"} << none << "";
+        QTest::newRow("18 help Close, from start")
+            << "Start + help"
+            << "help Close" << QStringList{"Form3"} << none << "";
         QTest::newRow("18 help close box, from quiz")
-            << "Quiz + help" << "help close box" << QStringList{"Form1"} << none << "";
+            << "Quiz + help"
+            << "help close box" << QStringList{"Form1"} << none << "";
     }
     void table()
     {
@@ -235,7 +246,8 @@ private slots:
         QCOMPARE(off, disabled);
         if (!placed.isEmpty()) {
             const QStringList p = placed.split(' ');
-            const QPoint expected = WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
+            const QPoint expected =
+                WindowTestKit::window(p[1])->pos() + QPoint(p[3].toInt(), p[2].toInt());
             QCOMPARE(WindowTestKit::window(p[0])->pos(), expected);
             if (showing.at.count(p[0])) {
                 QCOMPARE(showing.at.at(p[0]), expected);
@@ -283,8 +295,10 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("error");
-        QTest::newRow("right") << "right" << "Floating point division by zero.";
-        QTest::newRow("wrong") << "x" << "Invalid floating point operation.";
+        QTest::newRow("right") << "right"
+                               << "Floating point division by zero.";
+        QTest::newRow("wrong") << "x"
+                               << "Invalid floating point operation.";
     }
     void scoreOfNoQuestions()
     {

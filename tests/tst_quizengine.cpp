@@ -239,10 +239,7 @@ private slots:
 
         struct ThrowingView : FakeQuizView
         {
-            void setProgressLine(const std::string &) override
-            {
-                throw std::runtime_error("boom");
-            }
+            void setProgressLine(const std::string &) override { throw std::runtime_error("boom"); }
         } throwing;
         QuizEngine guarded(state, throwing, random);
         state.CurrentIndex = 3;

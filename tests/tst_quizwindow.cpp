@@ -85,9 +85,9 @@ private slots:
         // Four characters fit, a fifth does not.
         QTest::keyClicks(Form1->Edit1, "abcde");
         QCOMPARE(Form1->Edit1->text(), QString("abcd"));
-        QCOMPARE(Form1->Image1->accessibleName().contains(WindowTestKit::reading(),
-                                                          Qt::CaseInsensitive),
-                 false);
+        QCOMPARE(
+            Form1->Image1->accessibleName().contains(WindowTestKit::reading(), Qt::CaseInsensitive),
+            false);
     }
 
     // File > New and the close box ask first; No leaves the quiz as it is,

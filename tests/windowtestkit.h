@@ -160,8 +160,10 @@ public:
         return settle();
     }
 
-    static QString reading() { return QString::fromStdString(quiz::kanaTable().reading(
-                                    forms::quizState().CurrentIndex)); }
+    static QString reading()
+    {
+        return QString::fromStdString(quiz::kanaTable().reading(forms::quizState().CurrentIndex));
+    }
 
 private:
     quiz::MersenneRandom random_;
