@@ -1,4 +1,5 @@
 #include "windowtestkit.h"
+#include <atomic>
 
 #include "kanatable.h"
 #include "numbertext.h"
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <atomic>
 #include <functional>
 #include <random>
 #include <vector>
@@ -368,14 +370,15 @@ private slots:
         // A warning from Qt is a fault too: a focus, layout or paint gone wrong.
         QTest::failOnWarning(QRegularExpression(".*"));
         const QtMessageHandler testLog = qInstallMessageHandler(nullptr);
-        static QtMessageHandler next;
+        // Qt Test's watchdog thread logs through it too when a test times out.
+        static std::atomic<QtMessageHandler> next;
         next = testLog;
         qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext &where, const QString &text) {
                 // The offscreen platform's notes on raise() and size hints, which
                 // it cannot carry out, are about the platform, not the program.
                 if (!text.startsWith("This plugin does not support")) {
-                    next(type, where, text);
+                    next.load()(type, where, text);
                 }
             });
         const auto restoreLog = qScopeGuard([testLog] { qInstallMessageHandler(testLog); });
