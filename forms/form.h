@@ -12,6 +12,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <string>
 
 namespace forms {
 
@@ -119,6 +120,11 @@ void setCaption(QLabel *label, const QString &text);
 void setTextColour(QWidget *widget, quiz::Rgb colour);
 
 QColor toQColor(quiz::Rgb colour);
+// The engine's text (UTF-8) as the windows show it.
+inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 // Connects a control's signal to one of a window's handlers, through the
 // error guard that every handler runs under.

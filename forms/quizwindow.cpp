@@ -16,13 +16,7 @@
 
 using forms::Face;
 using forms::formFont;
-
-namespace {
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-} // namespace
+using forms::qs;
 
 TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     : Form(services, forms::versionCaption(), Frame::Titled, QSize(528, 318), QPoint(553, 403),

@@ -11,13 +11,7 @@
 
 using forms::Face;
 using forms::formFont;
-
-namespace {
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-} // namespace
+using forms::qs;
 
 TForm4::TForm4(forms::Services &services)
     : Form(services, forms::versionCaption(), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
