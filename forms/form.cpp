@@ -30,8 +30,8 @@ QMargins &learnedFrame(Form::Frame kind)
 
 Form::Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
            QPoint designedPosition, quiz::Rgb colour)
-    : services_(services), client_(new QWidget(this)), frameKind_(frame),
-      designedPosition_(designedPosition), place_(designedPosition), colour_(toQColor(colour))
+    : services_(services), client_(new QWidget(this)), frameKind_(frame), place_(designedPosition),
+      colour_(toQColor(colour))
 {
     useDisabledWindowLook();
     setWindowTitle(caption);
@@ -93,7 +93,7 @@ QMargins Form::frame() const
     if (isVisible() && windowHandle()) {
         return windowHandle()->frameMargins();
     }
-    return frameKnown_ ? frame_ : learnedFrame(frameKind_);
+    return frame_.isNull() ? learnedFrame(frameKind_) : frame_;
 }
 
 QSize Form::outerSize() const
@@ -184,7 +184,6 @@ void Form::hideEvent(QHideEvent *event)
         const QMargins margins = window->frameMargins();
         if (!margins.isNull()) {
             frame_ = margins;
-            frameKnown_ = true;
             learnedFrame(frameKind_) = margins;
         }
         place_ = window->geometry().topLeft() - QPoint(frame_.left(), frame_.top());

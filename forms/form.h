@@ -36,8 +36,6 @@ public:
     // Runs one of this window's handlers under the error guard.
     void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
 
-    QPoint designedPosition() const { return designedPosition_; }
-
     // Where the outer frame's top-left corner stands, or, while hidden, where
     // it stood or has been placed since: there it comes up when next shown.
     QPoint place() const;
@@ -96,10 +94,8 @@ private:
     Services &services_;
     QWidget *client_;
     Frame frameKind_;
-    QPoint designedPosition_;
     QPoint place_;
-    QMargins frame_;
-    bool frameKnown_ = false;
+    QMargins frame_; // the frame it had when last hidden; none before
     QColor colour_;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;

@@ -74,18 +74,28 @@ TForm3::TForm3(forms::Services &services)
     forms::keepCharactersWhole(Edit2);
     Edit2->setAccessibleName(QStringLiteral("Name"));
 
-    const QList<QPair<QRadioButton **, QLabel *>> radios = {{&RadioButton1, Label3},
-                                                            {&RadioButton2, Label4},
-                                                            {&RadioButton3, Label5},
-                                                            {&RadioButton4, Label6},
-                                                            {&RadioButton5, Label7}};
+    // Each length's radio button, the label it stands beside, and the
+    // handler it runs when the player comes to it.
+    struct Length
+    {
+        QRadioButton **radio;
+        const QLabel *label;
+        void (TForm3::*enter)();
+    };
+    const Length lengths[] = {{&RadioButton1, Label3, &TForm3::RadioButton1Enter},
+                              {&RadioButton2, Label4, &TForm3::RadioButton2Enter},
+                              {&RadioButton3, Label5, &TForm3::RadioButton3Enter},
+                              {&RadioButton4, Label6, &TForm3::RadioButton4Enter},
+                              {&RadioButton5, Label7, &TForm3::RadioButton5Enter}};
+    auto *enters = new forms::RadioEnter(this);
     int top = 112;
     int number = 1;
-    for (const auto &[radio, label] : radios) {
+    for (const auto &[radio, label, enter] : lengths) {
         *radio = new RadioButton(c);
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());
+        enters->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
         top += 24;
     }
     RadioButton4->setAutoFillBackground(true);
@@ -115,17 +125,6 @@ TForm3::TForm3(forms::Services &services)
     Exit1 = menu.exitItem;
     About1 = menu.aboutItem;
     Help2 = menu.helpItem;
-
-    auto *enters = new forms::RadioEnter(this);
-    const QList<QPair<QRadioButton *, void (TForm3::*)()>> handlers = {
-        {RadioButton1, &TForm3::RadioButton1Enter},
-        {RadioButton2, &TForm3::RadioButton2Enter},
-        {RadioButton3, &TForm3::RadioButton3Enter},
-        {RadioButton4, &TForm3::RadioButton4Enter},
-        {RadioButton5, &TForm3::RadioButton5Enter}};
-    for (const auto &[radio, handler] : handlers) {
-        enters->add(radio, [this, handler = handler] { guarded([&] { (this->*handler)(); }); });
-    }
 
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     forms::bindHandler(Exit1, &QAction::triggered, this, &TForm3::Exit1Click);
