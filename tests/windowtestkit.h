@@ -51,6 +51,9 @@ public:
     QStringList questions, messages, errors;
     QList<QUrl> openedUrls;
     int terminations = 0;
+    // Where set, the program's end is the real one: it stops the
+    // application's event loop.
+    bool realTermination = false;
 
     bool confirm(const QString &question) override
     {
@@ -69,7 +72,13 @@ public:
     void message(const QString &text) override { messages << text; }
     void error(const QString &text) override { errors << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
-    void terminate() override { ++terminations; }
+    void terminate() override
+    {
+        ++terminations;
+        if (realTermination) {
+            forms::DesktopServices().terminate();
+        }
+    }
 };
 
 class WindowTestKit
