@@ -144,8 +144,14 @@ void Form::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    CloseAction action = CloseAction::Hide;
-    guarded([&] { FormClose(action); });
+    // A handler that fails has refused: the window stays, so a failure never
+    // leaves the player without a window.
+    CloseAction action = CloseAction::None;
+    guarded([&] {
+        CloseAction chosen = CloseAction::Hide;
+        FormClose(chosen);
+        action = chosen;
+    });
     if (action == CloseAction::None) {
         event->ignore();
     } else {
