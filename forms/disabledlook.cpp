@@ -17,7 +17,9 @@ namespace {
 constexpr QPalette::ColorGroup Shown = QPalette::Inactive;
 
 // While one drawing call runs, its option says "enabled" in the colours the
-// control shows enabled; the caller's option is put back afterwards.
+// control shows enabled, with nothing under the pointer (the window takes no
+// input, so nothing in it answers the pointer); the caller's option is put
+// back afterwards.
 class DrawnAsEnabled
 {
 public:
@@ -27,11 +29,18 @@ public:
             !disabledByItsWindowOnly(widget)) {
             return;
         }
-        // The option is the caller's own, made for this one call.
+        // Written in place, since a style option cannot be copied whole
+        // without knowing its kind. That is sound only because every caller
+        // passes an option of its own, made on its stack for this one call
+        // (Qt's widgets do, and styles pass such an option on or copy it),
+        // never a const object or one that it reads again while the call
+        // runs. A caller that kept or shared its option would need a copy
+        // drawn from instead.
         option_ = const_cast<QStyleOption *>(option);
         state_ = option_->state;
         palette_ = option_->palette;
         option_->state |= QStyle::State_Enabled;
+        option_->state &= ~QStyle::State_MouseOver;
         option_->palette.setCurrentColorGroup(Shown);
     }
     ~DrawnAsEnabled()

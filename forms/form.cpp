@@ -33,7 +33,6 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
     : services_(services), client_(new QWidget(this)), frameKind_(frame), place_(designedPosition),
       colour_(toQColor(colour))
 {
-    useDisabledWindowLook();
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -144,8 +143,14 @@ void Form::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    CloseAction action = CloseAction::Hide;
-    guarded([&] { FormClose(action); });
+    // A handler that fails has refused: the window stays, so a failure never
+    // leaves the player without a window.
+    CloseAction action = CloseAction::None;
+    guarded([&] {
+        CloseAction chosen = CloseAction::Hide;
+        FormClose(chosen);
+        action = chosen;
+    });
     if (action == CloseAction::None) {
         event->ignore();
     } else {
@@ -288,8 +293,7 @@ void setCaption(QLabel *label, const QString &text)
 void setTextColour(QWidget *widget, quiz::Rgb colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toQColor(colour));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(colour));
+    palette.setColor(QPalette::WindowText, toQColor(colour)); // in every colour group
     widget->setPalette(palette);
 }
 

@@ -66,7 +66,8 @@ public:
     QWidget *client() const { return client_; }
 
 protected:
-    // Runs for every close request; set action to None to refuse it.
+    // Runs for every close request; set action to None to refuse it. A
+    // handler that throws refuses too.
     virtual void FormClose(CloseAction &action);
     // Runs each time this window becomes the program's active window.
     virtual void FormActivate();

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "aboutwindow.h"
+#include "disabledlook.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "quizwindow.h"
@@ -26,6 +27,9 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement)
     : ownServices_(replacement ? nullptr : std::make_unique<DesktopServices>()),
       services_(replacement ? *replacement : *ownServices_)
 {
+    // A window disabled while the about or help window is up keeps its look
+    // through the application's style, set once, before any window is made.
+    useDisabledWindowLook();
     // Each global is set before the next window exists.
     start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();

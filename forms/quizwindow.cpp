@@ -120,9 +120,19 @@ void TForm1::New1Click()
         return;
     }
     forms::hide(this);
-    forms::place(Form3, this, 0, 0);
-    engine_.Aktivuoti();
-    engine_.anuliuoti();
+    try {
+        forms::place(Form3, this, 0, 0);
+        engine_.Aktivuoti();
+        engine_.anuliuoti(); // shows the start window last
+    } catch (...) {
+        // The new question could not be drawn (a picture missing from the
+        // program): this window comes back with the error rather than leave
+        // the player with none.
+        if (!Form3->isVisible()) {
+            forms::show(this);
+        }
+        throw;
+    }
     forms::close(Form2);
 }
 

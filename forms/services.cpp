@@ -43,7 +43,10 @@ void DesktopServices::openUrl(const QUrl &url)
 
 void DesktopServices::terminate()
 {
-    QCoreApplication::quit();
+    // Only the event loop ends. QCoreApplication::quit() would first ask
+    // every window still on screen to close, and the quiz window would ask
+    // its own question after the player had confirmed quitting.
+    QCoreApplication::exit(0);
 }
 
 QString errorText(const QString &message)

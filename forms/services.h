@@ -28,7 +28,8 @@ public:
     virtual void error(const QString &text) = 0;
     // Hands an address to the desktop's browser.
     virtual void openUrl(const QUrl &url) = 0;
-    // Ends the program.
+    // Ends the program: the event loop stops, and no other window's close
+    // handler runs.
     virtual void terminate() = 0;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a distribution would: a Release build without
-# the tests, with Debian's hardening flags, made into a .deb by CPack and
-# checked by lintian. Prints the package's path as its last line.
+# Builds the Debian package as a distribution would: the build type None, as
+# Debian builds CMake packages, so that the compiler gets Debian's own flags
+# (dpkg-buildflags: -O2 and the hardening flags) and no build type adds its
+# own; without the tests; made into a .deb by CPack and checked by lintian.
+# Prints the package's path as its last line.
 # Usage: bash scripts/package.sh [BUILD_FOLDER]   (default: build-deb)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +14,7 @@ build="${1:-$root/build-deb}"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # A fresh configuration each time: nothing cached from another kind of build.
 rm -f "$build/CMakeCache.txt" "$build/assets/generator/sorvel-artgen"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 # A build without the tests must not even look for what only they use.

@@ -36,7 +36,8 @@ test=(
     # the end-to-end player reads the windows as a screen reader does, and
     # grabs the screen with imagemagick's import
     python3-pyatspi at-spi2-core imagemagick
-    # the same play under real window managers, which it talks to over X11
+    # the same play under real window managers; both players talk to the X
+    # server itself (window frames, where the program has drawn)
     openbox metacity python3-xlib
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream

@@ -1,5 +1,6 @@
 #include "windowtestkit.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QMenuBar>
 
@@ -19,13 +20,21 @@ namespace {
     return WindowTestKit::settle(w);
 }
 
+// Rests the pointer on the window's picture, in a corner where no control
+// stands.
+void restPointer(forms::Form *form)
+{
+    QTest::mouseMove(form->client(), QPoint(5, 5));
+}
+
 QImage look(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The window as it looks enabled while another window is the active one (a
-// window shows no focus then).
+// The window as it looks enabled while another window is the active one and
+// the pointer is elsewhere (a window shows no focus then, and no control
+// under the pointer).
 QImage lookWhileInactive(forms::Form *form)
 {
     QWidget other;
@@ -34,6 +43,12 @@ QImage lookWhileInactive(forms::Form *form)
     other.activateWindow();
     if (!QTest::qWaitForWindowActive(&other)) {
         return {};
+    }
+    QTest::mouseMove(&other, QPoint(25, 25));
+    for (const QWidget *control : form->findChildren<QAbstractButton *>()) {
+        if (control->underMouse()) {
+            return {};
+        }
     }
     const QImage image = look(form);
     other.hide();
@@ -79,10 +94,19 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(bool, help);
+        {
+            // The pointer starts away from the program's windows, so that
+            // none comes up with a control under it.
+            QWidget corner;
+            corner.setGeometry(0, 0, 20, 20);
+            corner.show();
+            QTest::mouseMove(&corner, QPoint(10, 10));
+        }
         WindowTestKit kit;
         forms::Form *form = prepare(window);
         QVERIFY(form);
         QVERIFY(WindowTestKit::settle(form));
+        restPointer(form);
         const QImage active = look(form);
         const QImage inactive = lookWhileInactive(form);
         QVERIFY(!inactive.isNull());
@@ -90,9 +114,15 @@ private slots:
         QAction *open = window == "Form3" ? (help ? Form3->Help2 : Form3->About1)
                                           : (help ? Form1->Help2 : Form1->About1);
         forms::Form *opened = help ? static_cast<forms::Form *>(Form5) : Form2;
+        // The pointer rests on a button while the window is disabled: the
+        // button is not drawn as one the pointer is over.
+        QPushButton *button = form == Form3 ? Form3->Button1 : Form1->Button2;
+        QTest::mouseMove(button, button->rect().center());
+        QVERIFY(button->underMouse());
         open->trigger();
         QVERIFY(WindowTestKit::settle(opened));
         QVERIFY(!form->isEnabled());
+        QVERIFY(button->underMouse());
         QCOMPARE(look(form), inactive);
 
         // A screen reader learns that the window and its controls take no input.
@@ -145,6 +175,7 @@ private slots:
         }
         QVERIFY(activate(form));
         QVERIFY(form->isEnabled());
+        restPointer(form);
         QCOMPARE(look(form), active);
     }
 };

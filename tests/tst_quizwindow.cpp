@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(forms::quizState().AskedCount, 1.0);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
     }
+
+    // Leaving the quiz draws the next quiz's question. When that draw fails
+    // (a picture missing from the program), the player reads the error and
+    // still has a window: New brings the quiz window back, and a close is
+    // refused, as by a close handler that fails.
+    void failedDrawLeavesAWindow_data()
+    {
+        QTest::addColumn<bool>("viaNew");
+        QTest::newRow("New") << true;
+        QTest::newRow("close box") << false;
+    }
+    void failedDrawLeavesAWindow()
+    {
+        QFETCH(bool, viaNew);
+        WindowTestKit kit;
+        QVERIFY(startEasy());
+        const QPoint quizAt = Form1->pos();
+        kit.random.failing = true;
+        kit.services.answers = {true};
+        if (viaNew) {
+            Form1->New1->trigger();
+        } else {
+            WindowTestKit::systemClose(Form1);
+        }
+        QCOMPARE(kit.services.errors, QStringList{"Resource XA not found."});
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->pos(), quizAt);
+        if (viaNew) {
+            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+        }
+    }
+
     // On a screen at 200 per cent the glyph comes at twice the pixels, where
     // and as large as at 100 per cent. (The window tests all run at both.)
     void glyphAtTheScreensRatio()

@@ -2,7 +2,8 @@
 
 // Shared by the window tests: the five real windows on the offscreen
 // platform, with the message boxes, the browser and the program's end
-// replaced by one recorder a test can read and answer.
+// replaced by one recorder a test can read and answer, and a random source
+// that can be made to fail.
 
 #include "aboutwindow.h"
 #include "handover.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
+#include <stdexcept>
 
 // QVERIFY and QCOMPARE end only the function they stand in. A helper checks
 // with these instead and returns false, and the test calls the helper inside
@@ -51,6 +53,9 @@ public:
     QStringList questions, messages, errors;
     QList<QUrl> openedUrls;
     int terminations = 0;
+    // Where set, the program's end is the real one: it stops the
+    // application's event loop.
+    bool realTermination = false;
 
     bool confirm(const QString &question) override
     {
@@ -69,18 +74,44 @@ public:
     void message(const QString &text) override { messages << text; }
     void error(const QString &text) override { errors << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
-    void terminate() override { ++terminations; }
+    void terminate() override
+    {
+        ++terminations;
+        if (realTermination) {
+            forms::DesktopServices().terminate();
+        }
+    }
+};
+
+// The draw's numbers, from a fixed seed; while failing is set, the draw
+// fails as it would for a missing picture.
+class KitRandom final : public quiz::RandomSource
+{
+public:
+    explicit KitRandom(std::uint32_t seed) : numbers_(seed) {}
+    bool failing = false;
+    int uniform(int maxInclusive) override
+    {
+        if (failing) {
+            throw std::runtime_error("Resource XA not found");
+        }
+        return numbers_.uniform(maxInclusive);
+    }
+
+private:
+    quiz::MersenneRandom numbers_;
 };
 
 class WindowTestKit
 {
 public:
     RecordingServices services;
+    KitRandom random;
 
-    explicit WindowTestKit(std::uint32_t seed = 1) : random_(seed)
+    explicit WindowTestKit(std::uint32_t seed = 1) : random(seed)
     {
         forms::quizState() = {};
-        windows_ = std::make_unique<forms::Windows>(random_, &services);
+        windows_ = std::make_unique<forms::Windows>(random, &services);
         windows_->showMainWindow();
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
@@ -166,6 +197,5 @@ public:
     }
 
 private:
-    quiz::MersenneRandom random_;
     std::unique_ptr<forms::Windows> windows_;
 };

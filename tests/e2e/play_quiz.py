@@ -9,7 +9,12 @@ against the program's own glyph pictures.
 
 The player chooses Easy, types a name, answers ten questions (seven right,
 three wrong, in both accepted cases and in mixed case), reads the results,
-goes back to the start window and quits through File > Exit.
+goes back to the start window, starts a second quiz, answers one question and
+quits through the quiz window's File > Exit: one question, and the program
+ends.
+
+The windows' title carries the program's version, which ctest hands in as
+SORVEL_VERSION.
 """
 
 import os
@@ -21,11 +26,17 @@ from contextlib import contextmanager
 from functools import cached_property
 
 import gi
+from Xlib import display as xdisplay
+from Xlib.ext import damage
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-TITLE = "SORVEL-K v1.1"
+try:
+    TITLE = "SORVEL-K v" + os.environ["SORVEL_VERSION"]
+except KeyError:
+    sys.exit("SORVEL_VERSION is not set: the version of the program under test, "
+             "as ctest sets it")
 WAIT = 20.0  # seconds any single wait may take before the test gives up
 POLL = 0.05
 PLAYER = "Aiko"
@@ -115,6 +126,47 @@ def top_left(window):
 def focused_window():
     out = run("xdotool", "getwindowfocus", check=False).split()
     return int(out[0]) if out else None
+
+
+class Repaints:
+    """Where the program has drawn on one of its windows, as the X server
+    reports it (the DAMAGE extension). A report comes once the pixels are on
+    screen, so a grab taken after it shows them."""
+
+    def __init__(self, window):
+        self.display = xdisplay.Display()
+        if not self.display.has_extension("DAMAGE"):
+            raise Failure("the X server has no DAMAGE extension")
+        self.display.damage_query_version()
+        self.window = self.display.create_resource_object("window", window)
+        self.window.damage_create(damage.DamageReportRawRectangles)
+        self.display.sync()
+        self.areas = []
+
+    def _read(self):
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type == self.display.extension_event.DamageNotify:
+                self.areas.append((event.area.x, event.area.y,
+                                   event.area.width, event.area.height))
+
+    def forget(self):
+        """From now on, only what is drawn after this counts."""
+        self.display.sync()
+        self._read()
+        self.areas = []
+
+    def drawn_over(self, x, y, width, height):
+        """Whether the program has drawn over this part of the screen since
+        the last forget()."""
+        self._read()
+        origin = self.display.screen().root.translate_coords(self.window, 0, 0)
+        x, y = x - origin.x, y - origin.y
+        return any(ax < x + width and x < ax + aw and ay < y + height and y < ay + ah
+                   for ax, ay, aw, ah in self.areas)
+
+    def close(self):
+        self.display.close()
 
 
 def expect_position(name, window, expected):
@@ -324,28 +376,27 @@ def grab(x, y, width, height):
     return fields[4]
 
 
-def reading_on_screen(screen, glyphs, not_before=None):
-    """The reading of the glyph now shown in the quiz window. A repeat of
-    not_before is believed only once it has stayed on screen for a while,
-    since the picture may not have been repainted yet."""
+def reading_on_screen(screen, glyphs, repaints=None):
+    """The reading of the glyph now shown in the quiz window. With repaints,
+    only once the program has drawn over the glyph view since they were last
+    forgotten: the same character drawn twice in a row looks no different,
+    and the picture on screen may still be the one before."""
     size = next(iter(glyphs.values()))[0]
     by_pixels = {rgb: reading for reading, (_, rgb) in glyphs.items()}
-    first_repeat = None
 
     def probe():
-        nonlocal first_repeat
         quiz = screen.quiz()
         view = quiz.find(None, "Katakana character to read") if quiz else None
         if not view or not view.extents:
             return None
-        reading = by_pixels.get(grab(view.extents[0], view.extents[1], *size))
-        if reading is None or reading != not_before:
-            return reading
-        first_repeat = first_repeat or time.monotonic()
-        return reading if time.monotonic() - first_repeat > 0.5 else None
+        if repaints and not repaints.drawn_over(*view.extents):
+            return None
+        return by_pixels.get(grab(view.extents[0], view.extents[1], *size))
 
-    return wait_for("a katakana from the glyph pictures in the quiz window's glyph view",
-                    probe, seen=lambda: "pixels matching none of the 66 pictures")
+    return wait_for("a katakana from the glyph pictures, drawn anew in the quiz window's "
+                    "glyph view", probe,
+                    seen=lambda: "no new drawing there, or pixels matching none of the 66 "
+                                 "pictures")
 
 
 # --- The game -----------------------------------------------------------------
@@ -374,6 +425,41 @@ def play(app, glyph_folder, work):
         if program.poll() is None:
             program.kill()
             program.wait()
+        # Waited for: its number may now be another process's.
+        os.remove(os.path.join(work, "app.pid"))
+
+
+def play_question(screen, glyphs, quiz_x, question, repaints=None):
+    """Reads the katakana, types the answer the game plan gives, presses
+    Enter and checks the verdict. Returns the reading and the verdict."""
+    screen.wait(f"question {question}: an empty answer box with the focus",
+                lambda: answer_box_holds(screen.quiz(), ""))
+    if focused_window() != quiz_x:
+        raise Failure(f"question {question}: X keyboard focus on {focused_window()}, "
+                      f"not on the quiz window {quiz_x}")
+    reading = reading_on_screen(screen, glyphs, repaints)
+    typed = answer_for(question, reading)
+    type_text(typed)
+    screen.wait(f"question {question}: '{typed}' in the answer box",
+                lambda: answer_box_holds(screen.quiz(), typed))
+    key("Return")
+
+    verdict = "Mistake" if question in WRONG_ON else "Correct"
+    lines = [f"You entered: {typed}", f"Correct answer was: {reading}", verdict,
+             f"{question}/{QUESTIONS}"]
+    screen.wait(f"question {question}: the verdict with the focus on Next",
+                lambda: focus_is(screen.quiz(), "push button", "Next"))
+    quiz = screen.quiz()
+    shown = [n.name for n in quiz.labels()]
+    for line in lines:
+        if line not in shown:
+            raise Failure(f"question {question} ('{reading}' on screen, '{typed}' typed): "
+                          f"expected the line '{line}', the window shows {shown}")
+    if quiz.find("text", "Your answer").enabled or quiz.find("push button", "Check").enabled:
+        raise Failure(f"question {question}: answer box or Check still enabled after "
+                      "the verdict")
+    log(f"question {question}: '{reading}', typed '{typed}': {verdict}")
+    return reading, verdict
 
 
 def drive(program, screen, glyphs):
@@ -422,40 +508,16 @@ def drive(program, screen, glyphs):
     quiz_at = top_left(quiz_x)
     log(f"quiz window {quiz_x:#x} at {quiz_at}")
 
-    # Ten questions.
+    # Ten questions. From the second on, the new katakana is read only once
+    # the program has drawn over the glyph view after Next.
+    repaints = Repaints(quiz_x)
     right = wrong = 0
-    previous = None
     for question in range(1, QUESTIONS + 1):
-        screen.wait(f"question {question}: an empty answer box with the focus",
-                    lambda: answer_box_holds(screen.quiz(), ""))
-        if focused_window() != quiz_x:
-            raise Failure(f"question {question}: X keyboard focus on {focused_window()}, "
-                          f"not on the quiz window {quiz_x}")
-        reading = reading_on_screen(screen, glyphs, previous)
-        typed = answer_for(question, reading)
-        type_text(typed)
-        screen.wait(f"question {question}: '{typed}' in the answer box",
-                    lambda: answer_box_holds(screen.quiz(), typed))
-        key("Return")
-
-        verdict = "Mistake" if question in WRONG_ON else "Correct"
-        lines = [f"You entered: {typed}", f"Correct answer was: {reading}", verdict,
-                 f"{question}/{QUESTIONS}"]
-        screen.wait(f"question {question}: the verdict with the focus on Next",
-                    lambda: focus_is(screen.quiz(), "push button", "Next"))
-        quiz = screen.quiz()
-        shown = [n.name for n in quiz.labels()]
-        for line in lines:
-            if line not in shown:
-                raise Failure(f"question {question} ('{reading}' on screen, '{typed}' typed): "
-                              f"expected the line '{line}', the window shows {shown}")
-        if quiz.find("text", "Your answer").enabled or quiz.find("push button", "Check").enabled:
-            raise Failure(f"question {question}: answer box or Check still enabled after "
-                          "the verdict")
-        log(f"question {question}: '{reading}', typed '{typed}': {verdict}")
+        reading, verdict = play_question(screen, glyphs, quiz_x, question,
+                                         repaints if question > 1 else None)
         right += verdict == "Correct"
         wrong += verdict == "Mistake"
-        previous = reading
+        repaints.forget()
         key("Return")
 
     # The results window, 50 pixels below the quiz window's top.
@@ -488,14 +550,23 @@ def drive(program, screen, glyphs):
     wait_for("the X keyboard focus in the start window",
              lambda: focused_window() == start_x, seen=lambda: f"{focused_window()}")
 
-    # File > Exit, confirmed with Enter.
-    key("alt")
-    screen.wait("the File menu open on the start window",
-                lambda: focus_is(screen.start(), "menu item", "File"))
-    key("Down")
-    screen.wait("Exit highlighted in the File menu",
-                lambda: focus_is(screen.start(), "menu item", "Exit"))
+    # A second quiz of the same length, one question into it.
+    screen.wait("the start window with the focus on Start",
+                lambda: focus_is(screen.start(), "push button", "Start"))
+    repaints.forget()
     key("Return")
+    wait_for("the quiz window alone on screen", lambda: visible_windows() == [quiz_x],
+             seen=lambda: f"visible: {visible_windows()}")
+    play_question(screen, glyphs, quiz_x, 1, repaints)
+    repaints.close()
+
+    # File > Exit in the quiz window, confirmed with Enter: the program ends
+    # with no other question.
+    key("alt")
+    for item in ("File", "New", "Exit"):
+        screen.wait(f"{item} highlighted in the quiz window's menu",
+                    lambda: focus_is(screen.quiz(), "menu item", item))
+        key("Down" if item != "Exit" else "Return")
     box = screen.wait("the Confirm box", screen.confirm)
     question = [n.name for n in box.labels()]
     if "Are you really want to quit?" not in question:
@@ -503,11 +574,19 @@ def drive(program, screen, glyphs):
     if not focus_is(box, "push button", "&Yes") and not focus_is(box, "push button", "Yes"):
         raise Failure(f"the Confirm box does not offer Yes first: {box.describe()}")
     key("Return")
-    try:
-        code = program.wait(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
-    if code != 0:
+
+    def ended():
+        code = program.poll()
+        if code is not None:
+            return str(code)
+        box = screen.confirm()
+        asked = [n.name for n in box.labels()] if box else []
+        if asked and "Are you really want to quit?" not in asked:
+            raise Failure(f"after quitting was confirmed, the program asks {asked}")
+        return None
+
+    code = wait_for("the program to end", ended, seen=lambda: "it still running")
+    if code != "0":
         raise Failure(f"the program exited with {code}")
     log("the program exited with 0")
     if PROBLEMS:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays one quiz of ten questions on the real program, from the keyboard, in
 # an X server of its own, and checks where each window comes up and what it
-# shows. Usage: play_quiz.sh PROGRAM GLYPH_FOLDER
+# shows. Usage: SORVEL_VERSION=VERSION play_quiz.sh PROGRAM GLYPH_FOLDER
+# (ctest sets SORVEL_VERSION to the project's version: the windows' title
+# carries it)
 #
 # Sets up the display and a desktop session bus with the screen-reader bus on
 # it, then hands over to play_quiz.py, the player. Whatever happens, the X
@@ -23,7 +25,7 @@ for tool in Xvfb xdotool import dbus-run-session; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
 done
 [ -x "$program" ] || fail "no program at $program"
-python=$(find_python)
+python=$(find_python Xlib)
 
 start_display 1366x768
 # The player starts the program on the session bus.

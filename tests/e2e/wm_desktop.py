@@ -27,7 +27,7 @@ from Xlib import X, Xatom, Xutil, display, error, protocol
 from play_quiz import (WAIT, Failure, Screen, carry_on, focus_is, key, log, PROBLEMS,
                        run, type_text, wait_for)
 
-TITLE = "SORVEL-K v1.1"
+from play_quiz import TITLE  # carries the version ctest hands in
 PLAYER = "Aiko"
 SETTLE = 0.4  # seconds a window must stand still to count as settled
 
@@ -442,6 +442,7 @@ def main(app, manager, work):
         if program.poll() is None:
             program.kill()
             program.wait()
+        os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
         print(f"\nOuter places measured under {manager}:")
         for step, kind, place in player.places:
             print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")

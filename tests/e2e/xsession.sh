@@ -2,8 +2,9 @@
 # wm_desktop.sh: an X server of its own, a desktop session bus with the
 # screen-reader bus on it, and a cleanup that leaves nothing running, however
 # the script ends. The player writes the program's process id to
-# $work/app.pid and its output to $work/app.log; other logs in $work named in
-# session_logs are shown too when the run fails.
+# $work/app.pid and its output to $work/app.log, and removes app.pid once it
+# has waited for the program; other logs in $work named in session_logs are
+# shown too when the run fails.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -37,7 +38,9 @@ session_cleanup() {
     if [ -n "$player_pid" ]; then
         kill "$player_pid" 2>/dev/null || true
     fi
-    if [ -s "$work/app.pid" ]; then
+    # A program the player never waited for (it was stopped first) is still
+    # running; once waited for, its number may be another process's.
+    if [ $status -ne 0 ] && [ -s "$work/app.pid" ]; then
         kill -9 "$(cat "$work/app.pid")" 2>/dev/null || true
     fi
     if [ -n "$xvfb_pid" ]; then
