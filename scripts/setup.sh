@@ -31,6 +31,8 @@ test=(
     # draws with these
     fonts-klee fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
     fonts-dejavu-core fonts-liberation2
+    # the picture check runs the generator again on emulated processors
+    qemu-user
     # a real X display, a player at the keyboard, a desktop session bus
     xvfb xauth xdotool x11-utils dbus dbus-x11
     # the end-to-end player reads the windows as a screen reader does, and
