@@ -55,18 +55,17 @@ program=$(command -v sorvel-katakana) || fail "sorvel-katakana is not on the PAT
 [ "$program" = /usr/bin/sorvel-katakana ] || fail "sorvel-katakana runs from $program, not /usr/bin"
 
 start_display 1366x768
-# A desktop user's environment, not the build's: no Qt settings.
-as_user() {
-    env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" "$@"
-}
-as_user sorvel-katakana >"$work/app.log" 2>&1 &
+# A desktop user's environment, not the build's: no Qt settings. (env execs
+# the program, so $! is the program's own process.)
+as_user=(env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work")
+"${as_user[@]}" sorvel-katakana >"$work/app.log" 2>&1 &
 program_pid=$!
 echo "$program_pid" >"$work/app.pid"
 
 window=""
 for _ in $(seq 100); do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its start window"
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name "^${title}\$" 2>/dev/null |
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title}\$" 2>/dev/null |
         head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.1
@@ -91,7 +90,7 @@ owner() {
     found=$(dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null || true)
     head -n1 <<<"$found" | cut -d: -f1
 }
-default_family=$(as_user fc-match -f '%{family[0]}' sans-serif)
+default_family=$("${as_user[@]}" fc-match -f '%{family[0]}' sans-serif)
 missing=()
 for file in $(awk '$6 ~ /^\/usr\// { print $6 }' "/proc/$program_pid/maps" | sort -u); do
     if [[ "$file" == /usr/share/fonts/* ]] &&
@@ -117,7 +116,7 @@ mapfile -t families < <(grep -o 'QStringLiteral("[^"]*")' "$root/forms/fonts.cpp
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//' | grep .)
 for family in "${families[@]}"; do
     for weight in regular bold; do
-        mapfile -t match < <(as_user fc-match -f '%{family}\n%{file}\n' "$family:$weight")
+        mapfile -t match < <("${as_user[@]}" fc-match -f '%{family}\n%{file}\n' "$family:$weight")
         [[ ",${match[0]}," == *",$family,"* ]] ||
             fail "'$family' $weight resolves to '${match[0]}' (${match[1]}), not to itself"
         font_package=$(owner "${match[1]}")
