@@ -1,9 +1,10 @@
 # The X session both end-to-end players run in, sourced by play_quiz.sh and
-# wm_desktop.sh (and by packaging/check-installed.sh): an X server of its own, a desktop session bus with the
+# wm_desktop.sh: an X server of its own, a desktop session bus with the
 # screen-reader bus on it, and a cleanup that leaves nothing running, however
 # the script ends. The player writes the program's process id to
 # $work/app.pid and its output to $work/app.log; other logs in $work named in
 # session_logs are shown too when the run fails.
+# packaging/check-installed.sh runs the installed program in it as well.
 
 fail() {
     echo "FAIL: $*" >&2
