@@ -65,7 +65,7 @@ echo "$program_pid" >"$work/app.pid"
 window=""
 for _ in $(seq 100); do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its start window"
-    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title}\$" 2>/dev/null |
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title//./\\.}\$" 2>/dev/null |
         head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.1
