@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the .deb with apt-get as a user would, starts the installed
-# program in an X server of its own, waits for its start window, checks that
-# everything the running program has loaded comes from a package that the
-# .deb's Depends pull in, and removes the package again. Run as root.
+# program in an X server of its own (the end-to-end tests' session,
+# tests/e2e/xsession.sh), waits for its start window, and checks what the
+# running program depends on:
+#   - every shared library and Qt plugin it has mapped comes from a package
+#     that the .deb's Depends and Recommends pull in;
+#   - each font family the windows ask for by name resolves, in fontconfig as
+#     the program sees it, to a file of a font package named in Depends.
+# The desktop's default font (fontconfig's sans-serif, for text in the
+# application's default font) is the desktop's choice and may come from any
+# package. The package is removed again however the check ends. Run as root.
 # Usage: bash packaging/check-installed.sh PACKAGE.deb
 set -euo pipefail
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
@@ -10,60 +17,56 @@ if [ $# -ne 1 ] || [ ! -f "$1" ]; then
     exit 2
 fi
 deb=$(realpath "$1")
+root="$(cd "$(dirname "$0")/.." && pwd)"
 package=$(dpkg-deb --field "$deb" Package)
-title="SORVEL-K v1.1"
+# The start window's caption carries the version the package was built as:
+# its upstream part, without an epoch or a Debian revision.
+version=$(dpkg-deb --field "$deb" Version)
+version=${version#*:}
+version=${version%-*}
+title="SORVEL-K v$version"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh test"
-done
+# shellcheck source=tests/e2e/xsession.sh
+source "$root/tests/e2e/xsession.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
+# The X session's clean-up stops the program and the X server, shows the
+# program's output if the check failed and exits with the check's status;
+# the package goes first. No step may end the clean-up early, whatever state
+# the check left behind: hence no errexit here.
 cleanup() {
     local status=$?
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ $status -ne 0 ] && [ -s "$work/program.log" ]; then
-        echo "--- the program's output:" >&2
-        cat "$work/program.log" >&2
-    fi
-    rm -rf "$work"
+    set +e
     if dpkg-query -W "$package" >/dev/null 2>&1; then
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null
     fi
+    # session_cleanup takes the status to exit with from $?.
+    (exit "$status")
+    session_cleanup
 }
 trap cleanup EXIT
+
+for tool in Xvfb xdotool fc-match fc-scan; do
+    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh test package"
+done
 
 echo "--- apt-get install $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 program=$(command -v sorvel-katakana) || fail "sorvel-katakana is not on the PATH once installed"
 [ "$program" = /usr/bin/sorvel-katakana ] || fail "sorvel-katakana runs from $program, not /usr/bin"
 
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
-
-# A desktop user's environment, not the build's: no Qt settings.
-env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$display" XDG_RUNTIME_DIR="$work" \
-    sorvel-katakana >"$work/program.log" 2>&1 &
+start_display 1366x768
+# A desktop user's environment, not the build's: no Qt settings. (env execs
+# the program, so $! is the program's own process.)
+as_user=(env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work")
+"${as_user[@]}" sorvel-katakana >"$work/app.log" 2>&1 &
 program_pid=$!
+echo "$program_pid" >"$work/app.pid"
 
 window=""
 for _ in $(seq 100); do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its start window"
-    window=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$program_pid" \
-        --name "^${title}\$" 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^${title//./\\.}\$" 2>/dev/null |
+        head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -81,16 +84,50 @@ mapfile -t recommends < <(dpkg-deb --field "$deb" Recommends | tr -d ' ' | tr ',
 closure=$(apt-cache depends --recurse --installed --no-recommends --no-suggests \
     --no-conflicts --no-breaks --no-replaces --no-enhances "$package" "${recommends[@]}" |
     awk '/^[a-z0-9]/ { sub(/:.*/, ""); print }' | sort -u)
+owner() {
+    # With /usr merged, dpkg may know a library by its path under /lib.
+    local found
+    found=$(dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null || true)
+    head -n1 <<<"$found" | cut -d: -f1
+}
+default_family=$("${as_user[@]}" fc-match -f '%{family[0]}' sans-serif)
 missing=()
 for file in $(awk '$6 ~ /^\/usr\// { print $6 }' "/proc/$program_pid/maps" | sort -u); do
-    # With /usr merged, dpkg may know a library by its path under /lib.
-    owner=$(dpkg -S "$file" 2>/dev/null || dpkg -S "${file#/usr}" 2>/dev/null || true)
-    owner=$(head -n1 <<<"$owner" | cut -d: -f1)
-    [ -n "$owner" ] || continue
-    grep -qx "$owner" <<<"$closure" || missing+=("$owner ($file)")
+    if [[ "$file" == /usr/share/fonts/* ]] &&
+        [ "$(fc-scan -f '%{family[0]}\n' "$file" | head -n1)" = "$default_family" ]; then
+        continue
+    fi
+    package_of_file=$(owner "$file")
+    [ -n "$package_of_file" ] || continue
+    grep -qx "$package_of_file" <<<"$closure" || missing+=("$package_of_file ($file)")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     printf '  %s\n' "${missing[@]}" >&2
     fail "the running program uses packages its Depends do not pull in"
 fi
-echo "every file the program has loaded comes from its dependencies"
+echo "every library and plugin the program has loaded comes from its dependencies" \
+    "(the default font, $default_family, is the desktop's)"
+
+# The families the windows name are the string literals of forms/fonts.cpp,
+# the one place that chooses them; each in its regular and bold weights.
+mapfile -t families < <(grep -o 'QStringLiteral("[^"]*")' "$root/forms/fonts.cpp" |
+    sed 's/^QStringLiteral("//; s/")$//' | sort -u)
+[ ${#families[@]} -gt 0 ] || fail "no font family found in forms/fonts.cpp"
+depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//' | grep .)
+for family in "${families[@]}"; do
+    for weight in regular bold; do
+        mapfile -t match < <("${as_user[@]}" fc-match -f '%{family}\n%{file}\n' "$family:$weight")
+        [[ ",${match[0]}," == *",$family,"* ]] ||
+            fail "'$family' $weight resolves to '${match[0]}' (${match[1]}), not to itself"
+        font_package=$(owner "${match[1]}")
+        grep -qx "$font_package" <<<"$depends" ||
+            fail "'$family' $weight comes from ${font_package:-no package} (${match[1]}), not from Depends"
+        echo "'$family' $weight: ${match[1]} ($font_package)"
+    done
+done
+
+# A clean end: the program stops when asked to.
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+rm -f "$work/app.pid"
+echo "the installed program ran with what its package depends on"

@@ -7,9 +7,11 @@
 #   build     a compiler, CMake, Qt Widgets, fontconfig's headers
 #   test      what the tests use: Qt's private headers, X servers and window
 #             managers, a player at the keyboard, the desktop-file checkers,
-#             and the fonts the picture generator draws with
+#             the fonts the picture generator draws with, and qemu to run it as
+#             other processors
 #   bench     the benchmarks and the screenshots
-#   package   the .deb: dpkg-shlibdeps and lintian
+#   package   the .deb: dpkg-shlibdeps and lintian; fontconfig's tools for the
+#             check of the installed package
 #   format    the formatting check (clang-format 14)
 #
 # Usage: bash scripts/setup.sh [GROUP...]
@@ -31,6 +33,8 @@ test=(
     # draws with these
     fonts-klee fonts-kaushanscript fonts-comic-neue fonts-allerta fonts-quicksand
     fonts-dejavu-core fonts-liberation2
+    # the picture check runs the generator again on emulated processors
+    qemu-user
     # a real X display, a player at the keyboard, a desktop session bus
     xvfb xauth xdotool x11-utils dbus dbus-x11
     # the end-to-end player reads the windows as a screen reader does, and
@@ -50,7 +54,11 @@ bench=(
     # the screenshots are taken by a player at the keyboard
     xdotool
 )
-package=(dpkg-dev lintian file)
+package=(
+    dpkg-dev lintian file
+    # the installed-package check asks fontconfig where font families resolve
+    fontconfig
+)
 format=(clang-format-14)
 
 groups=("$@")

@@ -1,5 +1,7 @@
 #include "windowart.h"
 
+#include "straightalpha.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -593,7 +595,7 @@ QImage smallIconPicture(int size)
     painter.fillPath(letter.translated(1, 1), QColor(0x50, 0x50, 0x50, 140));
     painter.fillPath(letter, QColor(0x05DE05));
     painter.end();
-    return icon.convertToFormat(QImage::Format_ARGB32);
+    return straightAlpha(icon);
 }
 
 } // namespace
@@ -660,7 +662,7 @@ QImage iconPicture(const ArtFonts &fonts, int size)
         painter.strokePath(letter, QPen(QColor(0x02, 0x8A, 0x02), size / 64.0));
     }
     painter.end();
-    return icon.convertToFormat(QImage::Format_ARGB32);
+    return straightAlpha(icon);
 }
 
 } // namespace artgen

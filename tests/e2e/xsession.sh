@@ -5,6 +5,7 @@
 # $work/app.pid and its output to $work/app.log, and removes app.pid once it
 # has waited for the program; other logs in $work named in session_logs are
 # shown too when the run fails.
+# packaging/check-installed.sh runs the installed program in it as well.
 
 fail() {
     echo "FAIL: $*" >&2
