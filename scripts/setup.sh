@@ -23,6 +23,8 @@ build=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     # the program reads the font configuration ahead while it starts
     libfontconfig-dev
+    # and asks the X11 window manager which frame its windows will get
+    libxcb1-dev pkg-config
 )
 test=(
     # the window tests deliver close requests as the window system does
