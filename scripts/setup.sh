@@ -40,6 +40,9 @@ test=(
     python3-pyatspi at-spi2-core imagemagick
     # the same play under real window managers, which it talks to over X11
     openbox metacity python3-xlib
+    # Qt's GTK platform theme, which Qt loads in a GNOME session: the
+    # screen-reader test runs the program as there
+    qt6-gtk-platformtheme
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
 )
