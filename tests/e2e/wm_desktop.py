@@ -198,8 +198,12 @@ class Player:
         first = wait_for(f"{step}: the {kind} window's frame",
                          lambda: self.desktop.outer(w), seen=lambda: "no frame extents")
         self.sizes[kind] = self.desktop.outer_size(w)
-        expected = at if at is None or not pulled_back else self.inside(at, *self.room(kind))
-        expected = expected and tuple(expected)
+        if at is None:
+            expected = None
+        elif pulled_back:
+            expected = self.inside(at, *self.room(kind))
+        else:
+            expected = tuple(at)
         seen = [first]
         still_since = time.monotonic()
         deadline = still_since + WAIT
