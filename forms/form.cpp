@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "disabledlook.h"
 #include "fonts.h"
+#include "windowframe.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QValidator>
 #include <QWindow>
+#include <optional>
 
 namespace forms {
 
@@ -19,11 +21,11 @@ namespace {
 // coming back from one does not count as a new activation.
 Form *activeForm = nullptr;
 
-// The frame last seen around a window of each kind: a window not yet shown
-// will get the same.
-QMargins &learnedFrame(Form::Frame kind)
+// The frame a window of each kind gets: asked of the window manager before
+// the first of them is shown, then the one last seen around one of them.
+std::optional<QMargins> &learnedFrame(Form::Frame kind)
 {
-    static QMargins frames[2];
+    static std::optional<QMargins> frames[2];
     return frames[kind == Form::Frame::Titled];
 }
 } // namespace
@@ -92,7 +94,19 @@ QMargins Form::frame() const
     if (isVisible() && windowHandle()) {
         return windowHandle()->frameMargins();
     }
-    return frame_.isNull() ? learnedFrame(frameKind_) : frame_;
+    return frame_.isNull() ? learnedFrame(frameKind_).value_or(QMargins()) : frame_;
+}
+
+void Form::learnFrame()
+{
+    if (isVisible() || !frame_.isNull() || learnedFrame(frameKind_)) {
+        return;
+    }
+    // The window manager answers for the window's hints: its fixed size
+    // among them, which the layout sets.
+    layout()->activate();
+    // Nobody answers where there is no window manager: there is no frame.
+    learnedFrame(frameKind_) = askFrame(this).value_or(QMargins());
 }
 
 QSize Form::outerSize() const

@@ -44,8 +44,12 @@ public:
     // there at once.
     void setPlace(QPoint p);
     // The frame the window manager puts around this window: learned when it
-    // was last on screen, or from another window with the same kind of frame.
+    // was last on screen, or from another window with the same kind of frame,
+    // or, before any was shown, asked of the window manager (learnFrame).
     QMargins frame() const;
+    // Before the first window of its kind is shown, asks the window manager
+    // which frame it will get, so that its place on screen can count it.
+    void learnFrame();
     // The whole window's size, frame included.
     QSize outerSize() const;
 

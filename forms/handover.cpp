@@ -32,6 +32,7 @@ void show(Form *w)
     // shown first and moved after would come up elsewhere, and before its
     // frame is known the move itself would go wrong.
     if (!w->isVisible()) {
+        w->learnFrame();
         w->placeBeforeShowing();
         w->setPlace(insideScreen(w, w->place(), w->screenRoom()));
         w->QWidget::show();

@@ -1,17 +1,82 @@
 #include "services.h"
 
+#include "windowframe.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QUrl>
+#include <QWindow>
 #include <exception>
+#include <optional>
 
 namespace forms {
 
+namespace {
+
+// A message or confirmation box in the middle of the screen's available
+// area, frame included. Qt centres a box without a parent by its size less a
+// guessed frame, so under a window manager it stands off by about half a
+// title bar, and by the guess itself without one.
+class CentredBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Fits the box to its text; it is not on screen yet.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous()) {
+            centre();
+        }
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        if (const QWindow *window = windowHandle(); window && !window->frameMargins().isNull()) {
+            frame() = window->frameMargins();
+        }
+        QMessageBox::hideEvent(event);
+    }
+
+private:
+    // The frame a box gets: asked of the window manager before the first box
+    // is shown, then the one last seen around a box.
+    static std::optional<QMargins> &frame()
+    {
+        static std::optional<QMargins> margins;
+        return margins;
+    }
+
+    void centre()
+    {
+        if (!frame()) {
+            frame() = askFrame(this).value_or(QMargins());
+        }
+        const QScreen *on = screen();
+        if (!on) {
+            return;
+        }
+        const QRect area = on->availableGeometry();
+        const QSize outer = size().grownBy(*frame());
+        const QPoint corner = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                      (area.height() - outer.height()) / 2);
+        // The box exists on the window system by now: the place given is its
+        // client area's, inside the frame.
+        move(corner + QPoint(frame()->left(), frame()->top()));
+    }
+};
+
+} // namespace
+
 bool DesktopServices::confirm(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
-                    QMessageBox::Yes | QMessageBox::No);
+    CentredBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
+                   QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -20,7 +85,7 @@ bool DesktopServices::confirm(const QString &question)
 
 void DesktopServices::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);
+    CentredBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -29,7 +94,7 @@ void DesktopServices::error(const QString &text)
 {
     // An error may quote what the player typed ("'…' is not a valid
     // integer value"): shown as it stands, never read as markup.
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
+    CentredBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

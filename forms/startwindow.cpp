@@ -136,8 +136,9 @@ TForm3::TForm3(forms::Services &services)
 
 QSize TForm3::screenRoom() const
 {
-    // Both windows have the same frame and menu bar; a frame is only known
-    // once shown, so the difference is taken from the contents.
+    // Both windows have the same kind of frame and the same menu bar; the
+    // quiz window may never have been shown, so the difference is taken from
+    // the contents.
     const QSize quizGrowth = Form1 ? Form1->sizeHint() - sizeHint() : QSize();
     return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb with a window manager (openbox), as on a
-# desktop, walks it through every window from the keyboard and mouse, and
-# saves a screenshot of each, with its frame, in docs/screenshots/.
+# desktop with the commonest monitor, 1920 x 1080, walks it through every
+# window from the keyboard and mouse, and saves a screenshot of each, with its
+# frame, in docs/screenshots/.
 # Usage: scripts/screenshots.sh [PROGRAM]   (default: build/app/sorvel-katakana)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,7 +14,7 @@ for tool in Xvfb openbox xdotool xprop xwininfo import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
 done
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -u 3 display_number
 export DISPLAY=":$display_number"

@@ -25,6 +25,8 @@ build=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     # the program reads the font configuration ahead while it starts
     libfontconfig-dev
+    # and asks the X11 window manager which frame its windows will get
+    libxcb1-dev pkg-config
 )
 test=(
     # the window tests deliver close requests as the window system does
@@ -43,6 +45,9 @@ test=(
     # the same play under real window managers; both players talk to the X
     # server itself (window frames, where the program has drawn)
     openbox metacity python3-xlib
+    # Qt's GTK platform theme, which Qt loads in a GNOME session: the
+    # screen-reader test runs the program as there
+    qt6-gtk-platformtheme
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
 )

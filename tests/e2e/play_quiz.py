@@ -117,10 +117,21 @@ def visible_windows(title=TITLE):
     return sorted(int(w) for w in out.split())
 
 
-def top_left(window):
+def geometry(window):
+    """x, y, width, height of a window that has no frame around it."""
     out = run("xdotool", "getwindowgeometry", "--shell", str(window)).decode()
     values = dict(line.split("=", 1) for line in out.split())
-    return int(values["X"]), int(values["Y"])
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def top_left(window):
+    return geometry(window)[:2]
+
+
+def centred(box, area):
+    """Whether a box (x, y, width, height) stands in the middle of an area,
+    to the half pixel that an odd difference of sizes leaves."""
+    return all(abs(2 * box[i] + box[i + 2] - 2 * area[i] - area[i + 2]) <= 1 for i in (0, 1))
 
 
 def focused_window():
@@ -316,11 +327,15 @@ class Screen:
     def results(self):
         return self.window("push button", "Close")
 
-    def confirm(self):
+    def box(self, title):
+        """The showing message or confirmation box of that title, or None."""
         for w in self.windows():
-            if w.showing and w.name == "Confirm":
+            if w.showing and w.name == title:
                 return w
         return None
+
+    def confirm(self):
+        return self.box("Confirm")
 
     def describe(self):
         shown = [w.describe() for w in self.windows() if w.showing]
@@ -410,6 +425,28 @@ def answer_for(question, reading):
     return reading.lower() if question % 2 else reading
 
 
+def choose_easy_and_name(screen):
+    """From the start window's Start button: Easy, the player's name, and
+    back to Start, from the keyboard."""
+    steps = [(["Tab"], "radio button", "Easy (10)"),
+             (["space"], "radio button", "Easy (10)"),
+             (["Tab"], "text", "Name"),
+             (None, "text", "Name"),
+             (["shift+Tab"], "radio button", "Easy (10)"),
+             (["shift+Tab"], "push button", "Start")]
+    for keys, role, name in steps:
+        if keys:
+            key(*keys)
+        else:
+            type_text(PLAYER)
+            screen.wait(f"'{PLAYER}' in the name box",
+                        lambda: (screen.start().find("text", "Name").text == PLAYER))
+        screen.wait(f"the focus on {role} '{name}' after {keys or 'typing the name'}",
+                    lambda: focus_is(screen.start(), role, name))
+    if not screen.start().find("radio button", "Easy (10)").checked:
+        raise Failure("Space left the Easy radio button unselected")
+
+
 def play(app, glyph_folder, work):
     glyphs = load_glyphs(glyph_folder)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -476,24 +513,7 @@ def drive(program, screen, glyphs):
     wait_for("the X keyboard focus in the start window",
              lambda: focused_window() == start_x, seen=lambda: f"{focused_window()}")
 
-    # Easy, a name, back to Start, Enter.
-    steps = [(["Tab"], "radio button", "Easy (10)"),
-             (["space"], "radio button", "Easy (10)"),
-             (["Tab"], "text", "Name"),
-             (None, "text", "Name"),
-             (["shift+Tab"], "radio button", "Easy (10)"),
-             (["shift+Tab"], "push button", "Start")]
-    for keys, role, name in steps:
-        if keys:
-            key(*keys)
-        else:
-            type_text(PLAYER)
-            screen.wait(f"'{PLAYER}' in the name box",
-                        lambda: (screen.start().find("text", "Name").text == PLAYER))
-        screen.wait(f"the focus on {role} '{name}' after {keys or 'typing the name'}",
-                    lambda: focus_is(screen.start(), role, name))
-    if not screen.start().find("radio button", "Easy (10)").checked:
-        raise Failure("Space left the Easy radio button unselected")
+    choose_easy_and_name(screen)
     key("Return")
 
     # The quiz window takes the start window's place.
@@ -568,6 +588,14 @@ def drive(program, screen, glyphs):
                     lambda: focus_is(screen.quiz(), "menu item", item))
         key("Down" if item != "Exit" else "Return")
     box = screen.wait("the Confirm box", screen.confirm)
+    # No window manager here: the box is its own frame, on the whole screen.
+    with carry_on():
+        box_x = wait_for("the Confirm box mapped", lambda: visible_windows("Confirm"),
+                         seen=lambda: "none")[0]
+        width, height = map(int, run("xdotool", "getdisplaygeometry").split())
+        if not centred(geometry(box_x), (0, 0, width, height)):
+            raise Failure(f"the Confirm box stands at {geometry(box_x)}, not in the middle of "
+                          f"the {width} x {height} screen")
     question = [n.name for n in box.labels()]
     if "Are you really want to quit?" not in question:
         raise Failure(f"the Confirm box asks {question}")

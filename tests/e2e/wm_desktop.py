@@ -8,13 +8,20 @@ window's place on the screen less the frame extents the manager publishes
 (_NET_FRAME_EXTENTS).
 
 The player never focuses a window itself: it types only once the window it
-expects has become the active one by the program's own doing. It plays three
+expects has become the active one by the program's own doing. It plays four
 quizzes in a row, opens About and Help! from both windows, moves the help
 window by its title bar and finds it there again, leaves the results through
-the window manager's close request, starts over through File > New and quits
-through the start window's close box. After every hand-over it checks the
-outer place of each window that came up, that it appeared there at once and
-stayed, and that it is the active window. It prints every place it measured.
+the window manager's close request, meets the count box's two complaints,
+starts over through File > New and quits through the start window's close
+box. After every hand-over it checks the outer place of each window that came
+up, that it appeared there at once and stayed, and that it is the active
+window; each message or confirmation box, that it stands in the middle of the
+screen, frame included. It prints every place it measured.
+
+Every place is where the program's rules put the window on a screen large
+enough for everything; on a smaller screen, pulled back just as far as it
+takes to keep the window (and, for the start window, the quiz window that
+will come up over it) inside the screen's available area.
 """
 
 import os
@@ -24,12 +31,12 @@ import time
 
 from Xlib import X, Xatom, Xutil, display, error, protocol
 
-from play_quiz import (WAIT, Failure, Screen, carry_on, focus_is, key, log, PROBLEMS,
-                       run, type_text, wait_for)
+from play_quiz import (PROBLEMS, TITLE, WAIT, Failure, Screen, carry_on, centred,
+                       choose_easy_and_name, focus_is, key, log, run, type_text, wait_for)
 
-from play_quiz import TITLE  # carries the version ctest hands in
-PLAYER = "Aiko"
 SETTLE = 0.4  # seconds a window must stand still to count as settled
+START_DESIGNED = (992, 755)
+HELP_DESIGNED = (262, 165)
 
 # The program's windows, told apart by title and client width.
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
@@ -57,9 +64,9 @@ class Desktop:
         supported = self._property(self.root, "_NET_SUPPORTED", Xatom.ATOM) or []
         return bool(check) and self.atom("_NET_FRAME_EXTENTS") in supported
 
-    def managed(self):
-        """The program's windows that the window manager manages now."""
-        found = {}
+    def _shown(self):
+        """(window, title, client width) of each of the program's windows on
+        screen that the window manager manages now."""
         for wid in self._property(self.root, "_NET_CLIENT_LIST", Xatom.WINDOW) or []:
             w = self.d.create_resource_object("window", wid)
             try:
@@ -67,14 +74,30 @@ class Desktop:
                     continue
                 if w.get_attributes().map_state != X.IsViewable:
                     continue
-                name = w.get_wm_name()
-                width = w.get_geometry().width
+                yield w, w.get_wm_name(), w.get_geometry().width
             except error.XError:
                 continue
+
+    def managed(self):
+        """The program's own windows on screen, by kind."""
+        found = {}
+        for w, name, width in self._shown():
             kind = KINDS.get((name, width))
             if kind:
                 found[kind] = w
         return found
+
+    def box(self, title):
+        """The message or confirmation box of that title on screen, or None."""
+        return next((w for w, name, _ in self._shown() if name == title), None)
+
+    def workarea(self):
+        """The screen's available area: x, y, width, height."""
+        area = self._property(self.root, "_NET_WORKAREA")
+        if area and len(area) >= 4:
+            return tuple(area[:4])
+        g = self.root.get_geometry()
+        return 0, 0, g.width, g.height
 
     def visible(self):
         return sorted(self.managed())
@@ -93,6 +116,12 @@ class Desktop:
             return None
         return at.x - extents[0], at.y - extents[2]
 
+    def outer_size(self, w):
+        """The window's size with its frame."""
+        extents = self._property(w, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+        g = w.get_geometry()
+        return g.width + extents[0] + extents[1], g.height + extents[2] + extents[3]
+
     def borderless(self, w):
         """Whether the window asked for no frame (Motif hints, no decorations)."""
         hints = self._property(w, "_MOTIF_WM_HINTS", self.atom("_MOTIF_WM_HINTS"))
@@ -102,11 +131,16 @@ class Desktop:
         return (self._property(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW) or [None])[0]
 
     def has_focus(self, w):
-        focus = self.d.get_input_focus().focus
-        while focus not in (None, X.NONE, X.PointerRoot, self.root):
-            if focus.id == w.id:
-                return True
-            focus = focus.query_tree().parent
+        """Whether the X keyboard focus is in w or one of its children. A
+        window may go in the middle of a hand-over: then it is not w."""
+        try:
+            focus = self.d.get_input_focus().focus
+            while focus not in (None, X.NONE, X.PointerRoot, self.root):
+                if focus.id == w.id:
+                    return True
+                focus = focus.query_tree().parent
+        except error.XError:
+            pass
         return False
 
     def size_hints(self, w):
@@ -127,6 +161,7 @@ class Player:
         self.desktop = desktop
         self.screen = screen
         self.places = []  # (step, window, place) in the order measured
+        self.sizes = {}  # each kind of window's outer size, once seen
         self.sizes_checked = set()
 
     # --- waiting for the desktop ---------------------------------------------
@@ -139,13 +174,36 @@ class Player:
                  lambda: self.desktop.visible() == sorted(kinds),
                  seen=lambda: f"{self.desktop.visible()}")
 
-    def expect_place(self, step, kind, expected):
+    def inside(self, at, *rooms):
+        """Where a window asked to stand at `at` stands: pulled back just far
+        enough that boxes of the given sizes there lie inside the screen's
+        available area."""
+        ax, ay, aw, ah = self.desktop.workarea()
+        width, height = max(r[0] for r in rooms), max(r[1] for r in rooms)
+        return (max(ax, min(at[0], ax + aw - width)), max(ay, min(at[1], ay + ah - height)))
+
+    def room(self, kind):
+        """The room a window keeps on screen: the start window also keeps
+        room for the quiz window, which comes up where it stands."""
+        kinds = ["start", "quiz"] if kind == "start" else [kind]
+        return [self.sizes[k] for k in kinds if k in self.sizes]
+
+    def expect_place(self, step, kind, at, pulled_back=True):
         """Waits until the window stands settled at its place; fails unless
-        that place is the expected one and the window first appeared there."""
+        that place is `at` (pulled back inside the screen as the program
+        does, unless pulled_back is False) and the window first appeared
+        there. `at` None checks nothing but that it stood still."""
         w = wait_for(f"{step}: the {kind} window mapped", lambda: self.window(kind),
                      seen=lambda: f"{self.desktop.visible()}")
         first = wait_for(f"{step}: the {kind} window's frame",
                          lambda: self.desktop.outer(w), seen=lambda: "no frame extents")
+        self.sizes[kind] = self.desktop.outer_size(w)
+        if at is None:
+            expected = None
+        elif pulled_back:
+            expected = self.inside(at, *self.room(kind))
+        else:
+            expected = tuple(at)
         seen = [first]
         still_since = time.monotonic()
         deadline = still_since + WAIT
@@ -161,9 +219,9 @@ class Player:
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
         with carry_on():
-            if expected is not None and place != tuple(expected):
+            if expected is not None and place != expected:
                 raise Failure(f"{step}: the {kind} window stands at {place}, "
-                              f"expected {tuple(expected)}")
+                              f"expected {expected}")
         with carry_on():
             if len(seen) > 1:
                 raise Failure(f"{step}: the {kind} window jumped: {' -> '.join(map(str, seen))}")
@@ -258,11 +316,52 @@ class Player:
                  seen=lambda: f"it at {self.desktop.outer(w)}")
         run("xdotool", "mousemove", "--sync", "5", "5")
 
+    def expect_centred(self, step, title):
+        """The box of that title stands still in the middle of the screen's
+        available area, frame included."""
+        w = wait_for(f"{step}: the '{title}' box mapped", lambda: self.desktop.box(title),
+                     seen=lambda: "no such box")
+        place = wait_for(f"{step}: the '{title}' box's frame", lambda: self.desktop.outer(w),
+                         seen=lambda: "no frame extents")
+        still_since = time.monotonic()
+        while time.monotonic() - still_since < SETTLE:
+            now = self.desktop.outer(w)
+            if now != place:
+                place, still_since = now, time.monotonic()
+            time.sleep(0.01)
+        box = (*place, *self.desktop.outer_size(w))
+        log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
+        with carry_on():
+            if not centred(box, self.desktop.workarea()):
+                raise Failure(f"{step}: the '{title}' box ({box[2]} x {box[3]}) stands at "
+                              f"{place}, not in the middle of {self.desktop.workarea()}")
+
     def confirm_yes(self, step):
         self.screen.wait(f"{step}: the Confirm box with the focus on Yes",
                          lambda: (lambda box: focus_is(box, "push button", "&Yes")
                                   or focus_is(box, "push button", "Yes"))(self.screen.confirm()))
+        self.expect_centred(step, "Confirm")
         key("Return")
+
+    def count_box_complaint(self, typed, text):
+        """Types into the count box and presses Enter: a box with the given
+        text, in the middle of the screen; OK leads back to the count box."""
+        if typed:
+            type_text(typed)
+        key("Return")
+        step = f"the count box, Enter on '{typed}'"
+        box = self.screen.wait(f"{step}: the message box",
+                               lambda: self.screen.box("Sorvel-Katakana"))
+        with carry_on():
+            if text not in [n.name for n in box.labels()]:
+                raise Failure(f"{step}: the box says {[n.name for n in box.labels()]}, "
+                              f"expected '{text}'")
+        self.expect_centred(step, "Sorvel-Katakana")
+        key("Return")
+        self.screen.wait(f"{step}: back in the count box",
+                         lambda: focus_is(self.screen.start(), "text", "Number of questions"))
+        if typed:
+            key("BackSpace")
 
     def answer_questions(self, count):
         for question in range(1, count + 1):
@@ -312,29 +411,27 @@ class Player:
 
     def play(self):
         wait_for("the start window", lambda: self.window("start"))
-        start_at = self.expect_place("start-up", "start", (992, 755))
+        # Its designed place, pulled back for the quiz window's room, which is
+        # checked once the quiz window has shown its size.
+        start_at = self.expect_place("start-up", "start", None)
         self.expect_active("start-up", "start", "push button", "Start")
 
-        help_at = self.about_and_help("start", start_at, (262, 165))
+        help_at = self.about_and_help("start", start_at, HELP_DESIGNED)
 
         # Quiz 1: Easy, a name, the Start button (row 1).
-        for keys, role, name in [(["Tab"], "radio button", "Easy (10)"),
-                                 (["space"], "radio button", "Easy (10)"),
-                                 (["Tab"], "text", "Name"),
-                                 (None, "text", "Name"),
-                                 (["shift+Tab"], "radio button", "Easy (10)"),
-                                 (["shift+Tab"], "push button", "Start")]:
-            if keys:
-                key(*keys)
-            else:
-                type_text(PLAYER)
-            self.screen.wait(f"the focus on {role} '{name}'",
-                             lambda: focus_is(self.screen.start(), role, name))
+        choose_easy_and_name(self.screen)
         key("Return")
         step = "row 1, quiz 1 started by the Start button"
         self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
+        with carry_on():
+            designed = self.inside(START_DESIGNED, *self.room("start"))
+            if start_at != designed:
+                raise Failure(f"start-up: the start window stood at {start_at}, expected "
+                              f"{designed}: {START_DESIGNED} kept inside the screen with room "
+                              f"for the quiz window ({self.sizes['quiz'][0]} x "
+                              f"{self.sizes['quiz'][1]})")
 
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(10)
@@ -347,8 +444,9 @@ class Player:
         self.expect_visible(step, ["start"])
         start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50))
         self.expect_active(step, "start", None, None)
-        # The user moves the start window: the next quiz comes up there.
-        self.drag_title("start", 60, -40)
+        # The user moves the start window: the next quiz comes up there. Up
+        # and left, so that the quiz window fits there on every screen.
+        self.drag_title("start", -60, -40)
         start_at = self.desktop.outer(self.window("start"))
         log(f"the user moved the start window to {start_at}")
         self.expect_active("start moved", "start", None, None)
@@ -359,11 +457,13 @@ class Player:
             key("Down")
         self.screen.wait("the focus in the count box",
                          lambda: focus_is(self.screen.start(), "text", "Number of questions"))
+        self.count_box_complaint("", "'' is not a valid integer value.")
+        self.count_box_complaint("0", "Check your selection.")
         type_text("3")
         key("Return")
         step = "row 3, quiz 2 started by Enter in the count box"
         self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         self.answer_questions(3)
         step = "rows 13 and 14, results of quiz 2"
@@ -388,7 +488,7 @@ class Player:
         key("Return")
         step = "row 2, quiz 3 started by the Start button, Custom"
         self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         self.answer_questions(1)
         self.menu("quiz", "File", "New")
@@ -404,7 +504,7 @@ class Player:
         key("Return")
         step = "row 2, quiz 4 started"
         self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         self.desktop.request_close(self.window("quiz"))
         self.confirm_yes("row 10, quiz closed by its close box")

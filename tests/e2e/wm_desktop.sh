@@ -3,7 +3,10 @@
 # manager, which puts a frame around each window. Checks where every window's
 # outer frame stands after each hand-over, that each new window is the active
 # one, and that the window manager may not resize the windows.
-# Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER   (openbox or metacity)
+# Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER [SCREEN]
+#   WINDOW_MANAGER: openbox or metacity; SCREEN: the screen's size, 1920x1200
+#   (the default, where no window needs pulling back inside), or a smaller one
+#   such as 1920x1080 or 1366x768
 #
 # Sets up the display, the window manager and a desktop session bus with the
 # screen-reader bus on it, then hands over to wm_desktop.py, the player.
@@ -11,12 +14,13 @@
 # when this script ends.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 PROGRAM WINDOW_MANAGER" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 PROGRAM WINDOW_MANAGER [SCREEN]" >&2
     exit 2
 fi
 program=$(realpath "$1")
 manager=$2
+screen=${3:-1920x1200}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=tests/e2e/xsession.sh
@@ -35,8 +39,8 @@ done
 [ -x "$program" ] || fail "no program at $program"
 python=$(find_python Xlib)
 
-# A desktop screen, large enough that no window has to be pulled back inside.
-start_display 1920x1200
+[[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || fail "screen '$screen' is not WIDTHxHEIGHT"
+start_display "$screen"
 # The window manager, the program and the player share one session bus, as
 # on a desktop. The player waits for the window manager before it starts the
 # program.
