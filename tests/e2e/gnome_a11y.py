@@ -75,6 +75,7 @@ def main(app, work):
         if program.poll() is None:
             program.kill()
             program.wait()
+        os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
 
 
 if __name__ == "__main__":
