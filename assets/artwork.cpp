@@ -4,6 +4,7 @@
 #include "iconsizes.h"
 
 #include <QGuiApplication>
+#include <QThread>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -161,6 +162,10 @@ struct PicturePrefetch::State
 
 PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make_unique<State>())
 {
+    // Qt takes the first thread that uses it for the program's main thread.
+    // Decoding uses it, and the thread below may get there before this one
+    // makes the application object: this thread comes first.
+    QThread::currentThread();
     // At once, what the start window's first frame needs: the icon and its
     // picture. The other windows are made after that frame; their pictures
     // wait until the first of them is asked for, and so leave the
