@@ -4,6 +4,9 @@
 #include "iconsizes.h"
 
 #include <QGuiApplication>
+#include <QThread>
+#include <condition_variable>
+#include <cstring>
 #include <future>
 #include <map>
 #include <mutex>
@@ -20,12 +23,38 @@ std::mutex &prefetchLock()
     return lock;
 }
 
-// The pictures a PicturePrefetch decodes, by resource path, each taken once.
-using PictureMap = std::map<QString, std::shared_future<QImage>>;
+// A picture a PicturePrefetch decodes, taken once.
+struct Prefetched
+{
+    std::shared_future<QImage> picture;
+    // Decoded only once the first such picture is asked for.
+    bool later;
+};
 
-// The pictures of the prefetch that lives now, if one does; its owner sets
-// and clears this under prefetchLock().
-PictureMap *prefetched = nullptr;
+// The pictures of the prefetch that lives now, by resource path, and what
+// holds the later ones back.
+struct PrefetchState
+{
+    std::map<QString, Prefetched> pictures; // under prefetchLock()
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    bool held = true;    // under holdLock
+    bool ending = false; // under holdLock
+
+    void release(bool end)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(holdLock);
+            held = false;
+            ending = ending || end;
+        }
+        holdChanged.notify_all();
+    }
+};
+
+// The prefetch that lives now, if one does; its owner sets and clears this
+// under prefetchLock().
+PrefetchState *prefetched = nullptr;
 
 // The decoded picture at path if a prefetch holds it, else a null image.
 QImage takePrefetched(const QString &path)
@@ -36,12 +65,15 @@ QImage takePrefetched(const QString &path)
         if (!prefetched) {
             return {};
         }
-        const auto found = prefetched->find(path);
-        if (found == prefetched->end()) {
+        const auto found = prefetched->pictures.find(path);
+        if (found == prefetched->pictures.end()) {
             return {};
         }
-        picture = found->second;
-        prefetched->erase(found);
+        picture = found->second.picture;
+        if (found->second.later) {
+            prefetched->release(false);
+        }
+        prefetched->pictures.erase(found);
     }
     return picture.get();
 }
@@ -124,50 +156,76 @@ QIcon appIcon()
 
 struct PicturePrefetch::State
 {
-    PictureMap pictures;
+    PrefetchState shared;
     std::future<void> thread;
 };
 
 PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make_unique<State>())
 {
-    QStringList paths;
+    // Qt takes the first thread that uses it for the program's main thread.
+    // Decoding uses it, and the thread below may get there before this one
+    // makes the application object: this thread comes first.
+    QThread::currentThread();
+    // At once, what the start window's first frame needs: the icon and its
+    // picture. The other windows are made after that frame; their pictures
+    // wait until the first of them is asked for, and so leave the
+    // processors to the first frame meanwhile.
+    std::vector<std::pair<QString, bool>> paths;
     for (const int size : appIconSizes()) {
-        paths << iconPath(size);
+        paths.emplace_back(iconPath(size), false);
     }
     for (const char *name : {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {
-        paths << QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name));
+        paths.emplace_back(QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name)),
+                           std::strcmp(name, "start") != 0);
     }
-    std::vector<std::pair<QString, std::promise<QImage>>> work;
-    for (const QString &path : paths) {
-        work.emplace_back(path, std::promise<QImage>());
-        state_->pictures[path] = work.back().second.get_future().share();
+    struct Work
+    {
+        QString path;
+        bool later;
+        std::promise<QImage> picture;
+    };
+    std::vector<Work> work;
+    for (const auto &[path, later] : paths) {
+        work.push_back({path, later, std::promise<QImage>()});
+        state_->shared.pictures[path] = {work.back().picture.get_future().share(), later};
     }
-    state_->thread = std::async(std::launch::async,
-                                [first = std::move(first), work = std::move(work)]() mutable {
-                                    try {
-                                        if (first) {
-                                            first();
-                                        }
-                                    } catch (...) {
-                                        // Work done ahead of time only saves time; without it the
-                                        // program does the same later.
-                                    }
-                                    for (auto &[path, picture] : work) {
-                                        picture.set_value(QImage(path));
-                                    }
-                                });
+    PrefetchState &shared = state_->shared;
+    state_->thread = std::async(
+        std::launch::async, [first = std::move(first), work = std::move(work), &shared]() mutable {
+            try {
+                if (first) {
+                    first();
+                }
+            } catch (...) {
+                // Work done ahead of time only saves time; without it the
+                // program does the same later.
+            }
+            for (Work &next : work) {
+                if (next.later) {
+                    std::unique_lock<std::mutex> hold(shared.holdLock);
+                    shared.holdChanged.wait(hold, [&] { return !shared.held; });
+                    if (shared.ending) {
+                        // Nobody takes it any more.
+                        next.picture.set_value(QImage());
+                        continue;
+                    }
+                }
+                next.picture.set_value(QImage(next.path));
+            }
+        });
     const std::lock_guard<std::mutex> hold(prefetchLock());
-    prefetched = &state_->pictures;
+    prefetched = &state_->shared;
 }
 
 PicturePrefetch::~PicturePrefetch()
 {
     {
         const std::lock_guard<std::mutex> hold(prefetchLock());
-        if (prefetched == &state_->pictures) {
+        if (prefetched == &state_->shared) {
             prefetched = nullptr;
         }
     }
+    state_->shared.release(true);
     state_->thread.wait();
 }
 

@@ -35,9 +35,12 @@ QList<int> appIconSizes();
 // given, then decodes the icon's pictures and every window picture at a
 // device pixel ratio of 1, in the order start-up asks for them. appIcon() and
 // windowPicture() take each decoded picture from it once, instead of decoding
-// it again, so the decoding overlaps the rest of start-up. It may be made
-// before the application object: it reads only the embedded pictures. One at
-// a time; its end waits for the thread.
+// it again, so the decoding overlaps the rest of start-up. The icon and the
+// start window's picture come first; the other windows' pictures wait until
+// one of them is asked for, so that they leave the processors to the start
+// window's first frame. It may be made before the application object: it
+// reads only the embedded pictures. One at a time; its end waits for the
+// thread, and pictures still held back are then not decoded.
 class PicturePrefetch
 {
 public:

@@ -1,7 +1,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
-// An empty main window: what any Qt Widgets program pays to show itself.
+// An empty main window: what any Qt Widgets program pays to show itself,
+// with no text.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

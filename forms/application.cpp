@@ -75,8 +75,7 @@ int runProgram(int argc, char **argv)
     QApplication::setWindowIcon(assets::appIcon());
 
     quiz::MersenneRandom random(quiz::clockSeed());
-    Windows windows(random);
-    windows.showMainWindow();
+    const std::unique_ptr<Windows> windows = Windows::startUp(random);
     return QApplication::exec();
 }
 

@@ -9,6 +9,10 @@
 #include "services.h"
 #include "startwindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;
@@ -23,7 +27,59 @@ quiz::QuizState &quizState()
     return state;
 }
 
+namespace {
+
+// Longest wait for the start window's first frame; a window system that
+// never shows it (a session without a screen) only delays the other windows.
+constexpr int FirstFramePatienceMs = 500;
+
+// Handles events until the window's first frame has gone to the window
+// system, or the wait runs out. The player's keys, clicks and close requests
+// are held back meanwhile, in order, for the next full turn of the event loop.
+void waitForFirstFrame(QWidget *window)
+{
+    class FirstPaint final : public QObject
+    {
+    public:
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } firstPaint;
+    // The paint and the flush of the frame to the window system run within
+    // the handling of one event, so once the window's first paint is seen the
+    // frame is out when processEvents returns.
+    window->installEventFilter(&firstPaint);
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.start(FirstFramePatienceMs);
+    while (!firstPaint.seen && patience.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    window->removeEventFilter(&firstPaint);
+}
+
+} // namespace
+
 Windows::Windows(quiz::RandomSource &random, Services *replacement)
+    : Windows(random, replacement, {})
+{
+}
+
+std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *replacement)
+{
+    // The start window's first frame needs nothing of the other windows.
+    return std::unique_ptr<Windows>(new Windows(random, replacement, [] {
+        show(Form3);
+        waitForFirstFrame(Form3);
+    }));
+}
+
+Windows::Windows(quiz::RandomSource &random, Services *replacement,
+                 const std::function<void()> &startWindowMade)
     : ownServices_(replacement ? nullptr : std::make_unique<DesktopServices>()),
       services_(replacement ? *replacement : *ownServices_)
 {
@@ -33,6 +89,9 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement)
     // Each global is set before the next window exists.
     start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();
+    if (startWindowMade) {
+        startWindowMade();
+    }
     quiz_ = std::make_unique<TForm1>(services_, random);
     Form1 = quiz_.get();
     about_ = std::make_unique<TForm2>(services_);

@@ -19,14 +19,14 @@ using forms::formFont;
 using forms::qs;
 
 TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
-    : Form(services, forms::versionCaption(), Frame::Titled, QSize(528, 318), QPoint(553, 403),
+    : Form(services, forms::versionCaption(), Frame::Titled, ClientSize, QPoint(553, 403),
            quiz::clYellow),
       engine_(forms::quizState(), *this, random)
 {
     setObjectName(QStringLiteral("Form1"));
     QWidget *c = client();
 
-    Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, {528, 318});
+    Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, ClientSize);
     Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), quiz::clRed);
     Label2 = addLabel({}, {306, 224}, formFont(Face::MsSansSerif, 20), quiz::clWhite);
     Label4 = addLabel({}, {306, 188}, formFont(Face::MsSansSerif, 20), quiz::clYellow);

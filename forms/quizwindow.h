@@ -16,6 +16,9 @@ class TForm1 : public forms::Form, public quiz::QuizView
 public:
     TForm1(forms::Services &services, quiz::RandomSource &random);
 
+    // The client area, below the menu bar.
+    static constexpr QSize ClientSize{528, 318};
+
     QLabel *Image2; // background
     QLabel *Label1; // verdict
     QLabel *Label2; // correct answer

@@ -55,14 +55,14 @@ bool isEnterKey(const QEvent *event)
 } // namespace
 
 TForm3::TForm3(forms::Services &services)
-    : Form(services, forms::versionCaption(), Frame::Titled, QSize(523, 257), QPoint(992, 755),
+    : Form(services, forms::versionCaption(), Frame::Titled, ClientSize, QPoint(992, 755),
            quiz::clYellow)
 {
     setObjectName(QStringLiteral("Form3"));
     QWidget *c = client();
     const QFont labelFont = formFont(Face::MsSansSerif, 15);
 
-    Image1 = addPicture(QStringLiteral("start"), {0, 0}, {523, 257});
+    Image1 = addPicture(QStringLiteral("start"), {0, 0}, ClientSize);
     Label1 = addLabel(QStringLiteral("Name: "), {232, 91}, labelFont, quiz::clNavy);
     Label3 = addLabel(QStringLiteral("Easy (10)"), {144, 113}, labelFont, quiz::clNavy);
     Label4 = addLabel(QStringLiteral("Medium (25)"), {144, 136}, labelFont, quiz::clNavy);
@@ -136,11 +136,10 @@ TForm3::TForm3(forms::Services &services)
 
 QSize TForm3::screenRoom() const
 {
-    // Both windows have the same kind of frame and the same menu bar; the
-    // quiz window may never have been shown, so the difference is taken from
-    // the contents.
-    const QSize quizGrowth = Form1 ? Form1->sizeHint() - sizeHint() : QSize();
-    return Form::screenRoom() + quizGrowth.expandedTo(QSize(0, 0));
+    // Both windows have the same frame and menu bar, so the quiz window is
+    // larger by the difference of their client areas. Taken from the layouts,
+    // since the start window first shows before the quiz window is made.
+    return Form::screenRoom() + (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
 }
 
 void TForm3::FormCreate()

@@ -15,6 +15,9 @@ class TForm3 : public forms::Form
 public:
     explicit TForm3(forms::Services &services);
 
+    // The client area, below the menu bar.
+    static constexpr QSize ClientSize{523, 257};
+
     QLabel *Image1;
     QLabel *Label1;
     QLineEdit *Edit2; // the name box

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures Sorvel-Katakana against a bare Qt main window, as a desktop runs
-# them: in an X server (Xvfb) of its own, inside a D-Bus session.
-#   - start-up: process start to first window mapped, RUNS runs each (15 by
-#     default), the two programs alternating, with medians and their ratio;
+# Measures Sorvel-Katakana against two bare Qt main windows, one showing a
+# line of text and one empty, as a desktop runs them: in an X server (Xvfb)
+# of its own, inside a D-Bus session.
+#   - start-up: process start to the first window's first painted frame, and
+#     to its map, RUNS runs each (15 by default), the three programs
+#     alternating, with medians and their ratios;
 #   - peak memory of each (/usr/bin/time -v), median of three runs;
 #   - the Google Benchmark of the quiz engine, one question included.
 # Not a test: it prints figures, and with --write also puts them into
@@ -17,44 +19,79 @@ if [ "${1:-}" = "--measure" ]; then
     # Inside the D-Bus session, with DISPLAY set: the measurements proper.
     runs=$2
     report=$3
-    program="$build/app/sorvel-katakana"
-    bare="$build/bench/bare_window"
-    first_map="$build/bench/first_map"
+    first_frame="$build/bench/first_frame"
+    names=(program label window)
+    declare -A binary=(
+        [program]="$build/app/sorvel-katakana"
+        [label]="$build/bench/bare_label"
+        [window]="$build/bench/bare_window"
+    )
+    declare -A title=(
+        [program]="sorvel-katakana        "
+        [label]="bare window with a label"
+        [window]="bare window, no text   "
+    )
 
     median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+    # Column $2 ("1" mapped, "2" painted) of a runs file, one value a line.
+    column() { awk -v c="$2" '{ print $c }' "$1"; }
+    runs_of() { column "$1" "$2" | paste -sd' '; }
+    # The median of the run-by-run ratios of two runs files, column $3: each
+    # pair of runs was taken back to back.
+    paired() {
+        paste -d' ' <(column "$1" "$3") <(column "$2" "$3") | awk '{ print $1 / $2 }' | median
+    }
 
-    # One run of each first, unmeasured, so both start from a warm file cache.
-    "$first_map" "$program" >/dev/null
-    "$first_map" "$bare" >/dev/null
-    : >"$report.program"
-    : >"$report.bare"
+    # One run of each first, unmeasured, so all start from a warm file cache.
+    for name in "${names[@]}"; do
+        "$first_frame" "${binary[$name]}" >/dev/null
+        : >"$report.$name"
+    done
     for _ in $(seq "$runs"); do
-        "$first_map" "$program" >>"$report.program"
-        "$first_map" "$bare" >>"$report.bare"
+        for name in "${names[@]}"; do
+            "$first_frame" "${binary[$name]}" >>"$report.$name"
+        done
     done
 
     peak() {
-        # Held a second after the first map, so every window is made and
+        # Held a second after the first frame, so every window is made and
         # painted; the figure is the larger of the watcher and the program.
         for _ in 1 2 3; do
-            /usr/bin/time -v "$first_map" --hold 1000 "$1" 2>&1 >/dev/null |
+            /usr/bin/time -v "$first_frame" --hold 1000 "$1" 2>&1 >/dev/null |
                 awk -F': ' '/Maximum resident set size/ { print $2 }'
         done | median
     }
-    program_kb=$(peak "$program")
-    bare_kb=$(peak "$bare")
+    declare -A kb
+    for name in "${names[@]}"; do
+        kb[$name]=$(peak "${binary[$name]}")
+    done
 
-    program_ms=$(median <"$report.program")
-    bare_ms=$(median <"$report.bare")
     {
-        echo "start-up, process start to first window mapped ($runs runs each, alternating):"
-        echo "  sorvel-katakana  median $program_ms ms   runs: $(paste -sd' ' "$report.program")"
-        echo "  bare QMainWindow median $bare_ms ms   runs: $(paste -sd' ' "$report.bare")"
-        awk -v p="$program_ms" -v b="$bare_ms" 'BEGIN { printf "  ratio %.3f (target: at most 1.15)\n", p / b }'
+        for c in 2 1; do
+            if [ "$c" = 2 ]; then
+                echo "start-up, process start to the first window's first painted frame ($runs runs each, alternating):"
+            else
+                echo "start-up, process start to the first window mapped (the same runs):"
+            fi
+            for name in "${names[@]}"; do
+                echo "  ${title[$name]} median $(column "$report.$name" "$c" | median) ms   runs: $(runs_of "$report.$name" "$c")"
+            done
+            p=$(column "$report.program" "$c" | median)
+            l=$(column "$report.label" "$c" | median)
+            w=$(column "$report.window" "$c" | median)
+            target=""
+            [ "$c" = 2 ] && target=" (target: at most 1.10)"
+            awk -v p="$p" -v l="$l" -v r="$(paired "$report.program" "$report.label" "$c")" -v t="$target" \
+                'BEGIN { printf "  against the window with a label: ratio of medians %.3f%s, median of paired ratios %.3f\n", p / l, t, r }'
+            awk -v p="$p" -v w="$w" -v r="$(paired "$report.program" "$report.window" "$c")" \
+                'BEGIN { printf "  against the window with no text: ratio of medians %.3f, median of paired ratios %.3f\n", p / w, r }'
+        done
         echo "peak memory, maximum resident set size (median of 3 runs):"
-        awk -v p="$program_kb" -v b="$bare_kb" 'BEGIN {
-            printf "  sorvel-katakana  %.1f MB\n  bare QMainWindow %.1f MB\n", p / 1024, b / 1024
-            printf "  difference %.1f MB (target: at most 15 MB)\n", (p - b) / 1024 }'
+        for name in "${names[@]}"; do
+            awk -v t="${title[$name]}" -v k="${kb[$name]}" 'BEGIN { printf "  %s %.1f MB\n", t, k / 1024 }'
+        done
+        awk -v p="${kb[program]}" -v l="${kb[label]}" -v w="${kb[window]}" 'BEGIN {
+            printf "  above the window with a label %.1f MB (target: at most 10 MB), above the window with no text %.1f MB\n", (p - l) / 1024, (p - w) / 1024 }'
     } >"$report"
     exit 0
 fi

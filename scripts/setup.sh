@@ -53,9 +53,12 @@ test=(
 )
 bench=(
     libbenchmark-dev time imagemagick
-    # the start-up benchmark watches the X server for the first window, in a
-    # D-Bus session of its own
-    libxcb1-dev pkg-config xvfb dbus
+    # the start-up benchmark watches the X server for the first window and
+    # its first painted frame (the Damage extension), in a D-Bus session of
+    # its own
+    libxcb1-dev libxcb-damage0-dev pkg-config xvfb dbus
+    # the start-up timeline: a sampling profile and instruction counts
+    linux-perf valgrind
     # the screenshots are taken by a player at the keyboard
     xdotool
 )

@@ -2,7 +2,11 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QThread>
 #include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 // Start-up decodes the pictures on a second thread while Qt connects to the
 // display. What the windows get from it must be exactly what they would
@@ -16,7 +20,22 @@ class TestPrefetch : public QObject
         return picture.toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
+public:
+    // What Qt said while the application object was made after a prefetch.
+    QStringList warningsAtStart;
+
 private slots:
+    // Start-up makes the prefetch before the application object, and its
+    // thread may start decoding before the main thread gets there: Qt still
+    // takes the main thread for its main thread.
+    void madeBeforeTheApplication()
+    {
+        for (const QString &warning : std::as_const(warningsAtStart)) {
+            QVERIFY2(!warning.contains(QLatin1String("thread")), qPrintable(warning));
+        }
+        QCOMPARE(QCoreApplication::instance()->thread(), QThread::currentThread());
+    }
+
     void windowPictures_data()
     {
         QTest::addColumn<QString>("name");
@@ -77,5 +96,27 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrefetch)
+namespace {
+QStringList warnings;
+}
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            warnings << text;
+        }
+    });
+    std::optional<assets::PicturePrefetch> early(std::in_place);
+    // The second thread decodes meanwhile, as it may while a busy machine
+    // keeps the main thread waiting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setAttribute(Qt::AA_Use96Dpi); // as QTEST_MAIN does
+    early.reset();
+    qInstallMessageHandler(nullptr);
+    TestPrefetch test;
+    test.warningsAtStart = warnings;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_prefetch.moc"

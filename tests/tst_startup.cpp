@@ -1,0 +1,133 @@
+#include "windowtestkit.h"
+
+#include "artwork.h"
+
+#include <QLabel>
+#include <QScreen>
+
+// Start-up as the program runs it: the start window is made and shown, and
+// the other four windows are made once its first frame is out. The player
+// must not notice: the windows come in the same order, the quiz window holds
+// a drawn question, and a key or click that comes early waits until all five
+// windows exist.
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+    // Watches the whole program: which windows exist at the start window's
+    // first paint and at each key or click delivered, and plays the player's
+    // clicks into the window system's queue as the start window is shown.
+    class Watch final : public QObject
+    {
+    public:
+        std::function<void()> atShow;
+        QStringList madeAtFirstPaint;
+        QList<QStringList> madeAtInput;
+
+        static QStringList made()
+        {
+            QStringList names;
+            for (const forms::Form *w :
+                 {static_cast<forms::Form *>(Form3), static_cast<forms::Form *>(Form1),
+                  static_cast<forms::Form *>(Form2), static_cast<forms::Form *>(Form4),
+                  static_cast<forms::Form *>(Form5)}) {
+                if (w) {
+                    names << w->objectName();
+                }
+            }
+            return names;
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (Form3 && watched == Form3 && event->type() == QEvent::Show && atShow) {
+                std::exchange(atShow, {})();
+            }
+            if (Form3 && watched == Form3 && event->type() == QEvent::Paint &&
+                madeAtFirstPaint.isEmpty()) {
+                madeAtFirstPaint = made();
+            }
+            if (watched->isWidgetType() &&
+                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+                madeAtInput << made();
+            }
+            return false;
+        }
+    };
+
+    // A click as the window system delivers it, queued behind what it has
+    // already queued.
+    static void queueClick(QWidget *target)
+    {
+        QWindow *window = target->window()->windowHandle();
+        const QPointF local = target->mapTo(target->window(), target->rect().center());
+        const QPointF global = window->mapToGlobal(local);
+        for (const auto &[type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, local, global, buttons, Qt::LeftButton, type);
+        }
+    }
+
+private slots:
+    void init() { forms::quizState() = {}; }
+
+    void firstFrameFirst()
+    {
+        Watch watch;
+        qApp->installEventFilter(&watch);
+        // A quick player: Easy, then Start, clicked as the start window
+        // appears, before the window system has even shown it.
+        watch.atShow = [] {
+            queueClick(Form3->RadioButton1);
+            queueClick(Form3->Button1);
+        };
+        RecordingServices services;
+        quiz::MersenneRandom random(1);
+        const assets::PicturePrefetch prefetch;
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+
+        // The first frame went out before the other windows were made; now
+        // all five exist, and the player's clicks still wait.
+        QCOMPARE(watch.madeAtFirstPaint, QStringList{"Form3"});
+        const QStringList all{"Form3", "Form1", "Form2", "Form4", "Form5"};
+        QCOMPARE(Watch::made(), all);
+        QVERIFY(watch.madeAtInput.isEmpty());
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        const QPoint startPlace = Form3->place();
+        QVERIFY(Form3->screen()->availableGeometry().contains(Form3->frameGeometry()));
+
+        // The hidden quiz window holds a drawn question.
+        const quiz::QuizState &state = forms::quizState();
+        QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
+        QVERIFY(!Form1->Image1->pixmap().isNull());
+        QVERIFY(Form1->Edit1->isEnabled());
+        QVERIFY(Form1->Button1->isEnabled());
+        QVERIFY(!Form1->Button2->isEnabled());
+        QCOMPARE(state.CorrectCount, 0.0);
+        QCOMPARE(state.MistakeCount, 0);
+
+        // The event loop runs: the clicks arrive, every one of them with all
+        // five windows there, and start the quiz where the start window
+        // stood, on screen although the quiz window is the larger.
+        QTRY_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
+        QVERIFY(!watch.madeAtInput.isEmpty());
+        for (const QStringList &made : std::as_const(watch.madeAtInput)) {
+            QCOMPARE(made, all);
+        }
+        QCOMPARE(state.QuestionTarget, 10.0);
+        // Give or take the frame, which the start window could not know
+        // before its first showing.
+        const QMargins frame = Form3->frame();
+        const QPoint off = Form1->place() - startPlace;
+        QVERIFY2(qAbs(off.x()) <= frame.left() + frame.right() &&
+                     qAbs(off.y()) <= frame.top() + frame.bottom(),
+                 qPrintable(QStringLiteral("%1, %2 off").arg(off.x()).arg(off.y())));
+        QVERIFY(Form1->screen()->availableGeometry().contains(Form1->frameGeometry()));
+        qApp->removeEventFilter(&watch);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
