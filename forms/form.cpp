@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QValidator>
 #include <QWindow>
-#include <optional>
 
 namespace forms {
 
@@ -21,11 +20,10 @@ namespace {
 // coming back from one does not count as a new activation.
 Form *activeForm = nullptr;
 
-// The frame a window of each kind gets: asked of the window manager before
-// the first of them is shown, then the one last seen around one of them.
-std::optional<QMargins> &learnedFrame(Form::Frame kind)
+// The frame a window of each kind gets.
+FrameOfKind &learnedFrame(Form::Frame kind)
 {
-    static std::optional<QMargins> frames[2];
+    static FrameOfKind frames[2];
     return frames[kind == Form::Frame::Titled];
 }
 } // namespace
@@ -94,19 +92,18 @@ QMargins Form::frame() const
     if (isVisible() && windowHandle()) {
         return windowHandle()->frameMargins();
     }
-    return frame_.isNull() ? learnedFrame(frameKind_).value_or(QMargins()) : frame_;
+    return frame_.isNull() ? learnedFrame(frameKind_).margins() : frame_;
 }
 
 void Form::learnFrame()
 {
-    if (isVisible() || !frame_.isNull() || learnedFrame(frameKind_)) {
+    if (isVisible() || !frame_.isNull() || learnedFrame(frameKind_).known()) {
         return;
     }
     // The window manager answers for the window's hints: its fixed size
     // among them, which the layout sets.
     layout()->activate();
-    // Nobody answers where there is no window manager: there is no frame.
-    learnedFrame(frameKind_) = askFrame(this).value_or(QMargins());
+    learnedFrame(frameKind_).askOnce(this);
 }
 
 QSize Form::outerSize() const
@@ -203,7 +200,7 @@ void Form::hideEvent(QHideEvent *event)
         const QMargins margins = window->frameMargins();
         if (!margins.isNull()) {
             frame_ = margins;
-            learnedFrame(frameKind_) = margins;
+            learnedFrame(frameKind_).seen(margins);
         }
         place_ = window->geometry().topLeft() - QPoint(frame_.left(), frame_.top());
     }

@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWindow>
 #include <exception>
-#include <optional>
 
 namespace forms {
 
@@ -37,37 +36,35 @@ protected:
 
     void hideEvent(QHideEvent *event) override
     {
-        if (const QWindow *window = windowHandle(); window && !window->frameMargins().isNull()) {
-            frame() = window->frameMargins();
+        if (const QWindow *window = windowHandle()) {
+            frame().seen(window->frameMargins());
         }
         QMessageBox::hideEvent(event);
     }
 
 private:
-    // The frame a box gets: asked of the window manager before the first box
-    // is shown, then the one last seen around a box.
-    static std::optional<QMargins> &frame()
+    // The frame a box gets.
+    static FrameOfKind &frame()
     {
-        static std::optional<QMargins> margins;
-        return margins;
+        static FrameOfKind boxes;
+        return boxes;
     }
 
     void centre()
     {
-        if (!frame()) {
-            frame() = askFrame(this).value_or(QMargins());
-        }
+        frame().askOnce(this);
+        const QMargins margins = frame().margins();
         const QScreen *on = screen();
         if (!on) {
             return;
         }
         const QRect area = on->availableGeometry();
-        const QSize outer = size().grownBy(*frame());
+        const QSize outer = size().grownBy(margins);
         const QPoint corner = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
                                                       (area.height() - outer.height()) / 2);
         // The box exists on the window system by now: the place given is its
         // client area's, inside the frame.
-        move(corner + QPoint(frame()->left(), frame()->top()));
+        move(corner + QPoint(margins.left(), margins.top()));
     }
 };
 

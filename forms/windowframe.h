@@ -16,4 +16,34 @@ namespace forms {
 // (given up after 200 ms). Takes a few milliseconds under a window manager.
 std::optional<QMargins> askFrame(QWidget *window);
 
+// The frame the windows of one kind get (titled windows, borderless ones,
+// message boxes): asked of the window manager before the first of them is
+// shown, then the one last seen around any of them.
+class FrameOfKind
+{
+public:
+    // What is known; no frame before anything was asked or seen.
+    QMargins margins() const { return margins_.value_or(QMargins()); }
+    bool known() const { return margins_.has_value(); }
+    // Asks the window manager, unless already known. Nobody answers where
+    // there is no window manager: there is no frame.
+    void askOnce(QWidget *window)
+    {
+        if (!margins_) {
+            margins_ = askFrame(window).value_or(QMargins());
+        }
+    }
+    // The frame seen around a window of the kind; a window not framed yet
+    // tells nothing.
+    void seen(const QMargins &margins)
+    {
+        if (!margins.isNull()) {
+            margins_ = margins;
+        }
+    }
+
+private:
+    std::optional<QMargins> margins_;
+};
+
 } // namespace forms
