@@ -38,6 +38,23 @@ SETTLE = 0.4  # seconds a window must stand still to count as settled
 START_DESIGNED = (992, 755)
 HELP_DESIGNED = (262, 165)
 
+def stand_still(what, first, probe):
+    """The place probe() gives once it has not changed for SETTLE seconds,
+    starting from first; fails when it keeps changing for WAIT seconds."""
+    seen = [first]
+    still_since = time.monotonic()
+    deadline = still_since + WAIT
+    while time.monotonic() - still_since < SETTLE:
+        place = probe()
+        if place != seen[-1]:
+            seen.append(place)
+            still_since = time.monotonic()
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} never stood still: {seen}")
+        time.sleep(0.01)
+    return seen[-1]
+
+
 # The program's windows, told apart by title and client width.
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
          (TITLE, 849): "help", ("About...", 224): "about"}
@@ -204,18 +221,7 @@ class Player:
             expected = self.inside(at, *self.room(kind))
         else:
             expected = tuple(at)
-        seen = [first]
-        still_since = time.monotonic()
-        deadline = still_since + WAIT
-        while time.monotonic() - still_since < SETTLE:
-            place = self.desktop.outer(w)
-            if place != seen[-1]:
-                seen.append(place)
-                still_since = time.monotonic()
-            if time.monotonic() > deadline:
-                raise Failure(f"{step}: the {kind} window never stood still: {seen}")
-            time.sleep(0.01)
-        place = seen[-1]
+        place = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
         with carry_on():
@@ -323,12 +329,7 @@ class Player:
                      seen=lambda: "no such box")
         place = wait_for(f"{step}: the '{title}' box's frame", lambda: self.desktop.outer(w),
                          seen=lambda: "no frame extents")
-        still_since = time.monotonic()
-        while time.monotonic() - still_since < SETTLE:
-            now = self.desktop.outer(w)
-            if now != place:
-                place, still_since = now, time.monotonic()
-            time.sleep(0.01)
+        place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))
         box = (*place, *self.desktop.outer_size(w))
         log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
         with carry_on():
