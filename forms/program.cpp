@@ -64,11 +64,6 @@ void waitForFirstFrame(QWidget *window)
 
 } // namespace
 
-Windows::Windows(quiz::RandomSource &random, Services *replacement)
-    : Windows(random, replacement, {})
-{
-}
-
 std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *replacement)
 {
     // The start window's first frame needs nothing of the other windows.
@@ -89,9 +84,7 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement,
     // Each global is set before the next window exists.
     start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();
-    if (startWindowMade) {
-        startWindowMade();
-    }
+    startWindowMade();
     quiz_ = std::make_unique<TForm1>(services_, random);
     Form1 = quiz_.get();
     about_ = std::make_unique<TForm2>(services_);
@@ -109,11 +102,6 @@ Windows::~Windows()
     Form2 = nullptr;
     Form4 = nullptr;
     Form5 = nullptr;
-}
-
-void Windows::showMainWindow()
-{
-    show(start_.get());
 }
 
 } // namespace forms
