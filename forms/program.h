@@ -44,8 +44,8 @@ public:
 
     // Start-up: makes the start window and shows it, and once its first
     // frame is on screen makes the other four, in the same order. The player
-    // sees the start window sooner; no key, click or close request is
-    // handled before all five windows exist.
+    // sees the start window sooner; nothing the player or a screen reader
+    // does is handled before all five windows exist.
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
