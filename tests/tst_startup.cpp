@@ -158,7 +158,9 @@ private slots:
         Watch watch;
         qApp->installEventFilter(&watch);
         bool disabledToReader = false, startPressed = true, itemsFound = false;
+        QImage lookWhileHeld;
         watch.atShow = [&] {
+            lookWhileHeld = Form3->grab().toImage();
             QAccessibleInterface *start = QAccessible::queryAccessibleInterface(Form3->Button1);
             disabledToReader = start->state().disabled;
             start->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -180,6 +182,11 @@ private slots:
         QCOMPARE(Form3->focusWidget(), Form3->Button1);
         QVERIFY(Form3->About1->isEnabled() && Form3->Help2->isEnabled());
         QVERIFY(!Form3->New1->isEnabled());
+
+        // It looked as it does now, but for the focus, which it had not yet.
+        Form3->Button1->clearFocus();
+        QCOMPARE(Form3->grab().toImage(), lookWhileHeld);
+        Form3->Button1->setFocus();
 
         QVERIFY(pressMenuItem(Form3, "About"));
         QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
