@@ -39,8 +39,9 @@ START_DESIGNED = (992, 755)
 HELP_DESIGNED = (262, 165)
 
 def stand_still(what, first, probe):
-    """The place probe() gives once it has not changed for SETTLE seconds,
-    starting from first; fails when it keeps changing for WAIT seconds."""
+    """The places probe() gave, starting from first, until the last had not
+    changed for SETTLE seconds; fails when they keep changing for WAIT
+    seconds."""
     seen = [first]
     still_since = time.monotonic()
     deadline = still_since + WAIT
@@ -52,7 +53,7 @@ def stand_still(what, first, probe):
         if time.monotonic() > deadline:
             raise Failure(f"{what} never stood still: {seen}")
         time.sleep(0.01)
-    return seen[-1]
+    return seen
 
 
 # The program's windows, told apart by title and client width.
@@ -221,7 +222,8 @@ class Player:
             expected = self.inside(at, *self.room(kind))
         else:
             expected = tuple(at)
-        place = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
+        seen = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
+        place = seen[-1]
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
         with carry_on():
@@ -329,7 +331,7 @@ class Player:
                      seen=lambda: "no such box")
         place = wait_for(f"{step}: the '{title}' box's frame", lambda: self.desktop.outer(w),
                          seen=lambda: "no frame extents")
-        place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))
+        place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))[-1]
         box = (*place, *self.desktop.outer_size(w))
         log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
         with carry_on():
