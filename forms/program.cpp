@@ -9,8 +9,12 @@
 #include "services.h"
 #include "startwindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 TForm3 *Form3 = nullptr;
@@ -62,20 +66,65 @@ void waitForFirstFrame(QWidget *window)
     window->removeEventFilter(&firstPaint);
 }
 
-} // namespace
-
-Windows::Windows(quiz::RandomSource &random, Services *replacement)
-    : Windows(random, replacement, {})
+// Keeps a window from taking input while the windows its handlers reach are
+// still being made. The player's keys, clicks and close requests wait in the
+// event loop meanwhile; what does not wait, a screen reader's press of a
+// control or a menu item (it comes over the accessibility bus), is refused:
+// the window is disabled, which also tells the screen reader that it takes no
+// input, yet looks as it will once enabled; and its menu items are switched
+// off, since Qt triggers a pressed menu item whatever its window's state.
+class InputHeld
 {
-}
+public:
+    explicit InputHeld(Form *window) : window_(window)
+    {
+        disable(window);
+        if (const auto *bar = qobject_cast<const QMenuBar *>(window->menuWidget())) {
+            for (const QAction *title : bar->actions()) {
+                if (const QMenu *menu = title->menu()) {
+                    for (QAction *item : menu->actions()) {
+                        if (item->isEnabled()) {
+                            item->setEnabled(false);
+                            items_ << item;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    ~InputHeld()
+    {
+        for (QAction *item : std::as_const(items_)) {
+            if (item) {
+                item->setEnabled(true);
+            }
+        }
+        if (window_) {
+            enable(window_);
+        }
+    }
+    InputHeld(const InputHeld &) = delete;
+    InputHeld &operator=(const InputHeld &) = delete;
+
+private:
+    QPointer<Form> window_;
+    QList<QPointer<QAction>> items_;
+};
+
+} // namespace
 
 std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *replacement)
 {
-    // The start window's first frame needs nothing of the other windows.
-    return std::unique_ptr<Windows>(new Windows(random, replacement, [] {
+    // The start window's first frame needs nothing of the other windows, and
+    // the window takes no input until they exist.
+    std::unique_ptr<InputHeld> held;
+    auto windows = std::unique_ptr<Windows>(new Windows(random, replacement, [&held] {
+        held = std::make_unique<InputHeld>(Form3);
         show(Form3);
         waitForFirstFrame(Form3);
     }));
+    held.reset();
+    return windows;
 }
 
 Windows::Windows(quiz::RandomSource &random, Services *replacement,
@@ -89,9 +138,7 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement,
     // Each global is set before the next window exists.
     start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();
-    if (startWindowMade) {
-        startWindowMade();
-    }
+    startWindowMade();
     quiz_ = std::make_unique<TForm1>(services_, random);
     Form1 = quiz_.get();
     about_ = std::make_unique<TForm2>(services_);
@@ -109,11 +156,6 @@ Windows::~Windows()
     Form2 = nullptr;
     Form4 = nullptr;
     Form5 = nullptr;
-}
-
-void Windows::showMainWindow()
-{
-    show(start_.get());
 }
 
 } // namespace forms

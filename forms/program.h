@@ -38,24 +38,20 @@ quiz::QuizState &quizState();
 class Windows
 {
 public:
-    explicit Windows(quiz::RandomSource &random, Services *replacement = nullptr);
     ~Windows();
     Windows(const Windows &) = delete;
     Windows &operator=(const Windows &) = delete;
 
-    // Start-up as the program runs it: makes the start window and shows it,
-    // and once its first frame is on screen makes the other four, in the same
-    // order. The player sees the start window sooner; no key, click or close
-    // request is handled before all five windows exist.
+    // Start-up: makes the start window and shows it, and once its first
+    // frame is on screen makes the other four, in the same order. The player
+    // sees the start window sooner; nothing the player or a screen reader
+    // does is handled before all five windows exist.
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
-    // Shows the main window, as the program does when its event loop starts.
-    void showMainWindow();
-
 private:
-    // Runs startWindowMade, if given, between making the start window and
-    // making the others.
+    // Runs startWindowMade between making the start window and making the
+    // others.
     Windows(quiz::RandomSource &random, Services *replacement,
             const std::function<void()> &startWindowMade);
 

@@ -119,20 +119,7 @@ void TForm1::New1Click()
     if (!confirmQuitToMenu()) {
         return;
     }
-    forms::hide(this);
-    try {
-        forms::place(Form3, this, 0, 0);
-        engine_.Aktivuoti();
-        engine_.anuliuoti(); // shows the start window last
-    } catch (...) {
-        // The new question could not be drawn (a picture missing from the
-        // program): this window comes back with the error rather than leave
-        // the player with none.
-        if (!Form3->isVisible()) {
-            forms::show(this);
-        }
-        throw;
-    }
+    leaveQuiz();
     forms::close(Form2);
 }
 
@@ -161,12 +148,20 @@ void TForm1::FormClose(CloseAction &action)
         action = CloseAction::None;
         return;
     }
-    // The start window is placed first, so that the reset's showing of it
-    // brings it up where this window stands.
-    forms::place(Form3, this, 0, 0);
-    engine_.anuliuoti();
+    leaveQuiz();
+}
+
+void TForm1::leaveQuiz()
+{
+    // The next quiz's question is drawn first: it is the one step that can
+    // fail (a picture missing from the program), and then nothing has
+    // changed and the player stays in the quiz, with the error.
     engine_.Aktivuoti();
-    forms::show(Form3);
+    // Placed before it is shown, the start window comes up where this
+    // window stands; the full reset shows it last.
+    forms::place(Form3, this, 0, 0);
+    forms::hide(this);
+    engine_.anuliuoti();
 }
 
 std::string TForm1::answerText() const

@@ -67,6 +67,9 @@ protected:
 private:
     void FormCreate();
     bool confirmQuitToMenu() const;
+    // File > New and the close, confirmed: back to the start window with the
+    // quiz abandoned and a new question waiting here.
+    void leaveQuiz();
 
     quiz::QuizEngine engine_;
 };

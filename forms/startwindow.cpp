@@ -137,8 +137,9 @@ TForm3::TForm3(forms::Services &services)
 QSize TForm3::screenRoom() const
 {
     // Both windows have the same frame and menu bar, so the quiz window is
-    // larger by the difference of their client areas. Taken from the layouts,
-    // since the start window first shows before the quiz window is made.
+    // larger by the difference of their client areas. Taken from the two
+    // windows' ClientSize constants, since the start window first shows before
+    // the quiz window is made.
     return Form::screenRoom() + (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
 }
 

@@ -76,8 +76,27 @@ echo "the installed program shows its start window '$title'"
 # dpkg-shlibdeps sees only the libraries the binary links; Qt loads its
 # platform plugin and the fonts at run time. Every package-owned file the
 # running program has mapped must come from the package's own dependencies,
-# so a machine with nothing but those installed can run it.
-sleep 1
+# so a machine with nothing but those installed can run it. The program makes
+# its other windows, and loads what they need, after the start window's first
+# frame: the maps are read once they have stood still for a second.
+mapped_files() {
+    awk '$6 ~ /^\/usr\// { print $6 }' "/proc/$program_pid/maps" | sort -u
+}
+mapped=$(mapped_files)
+still=0
+for _ in $(seq 300); do
+    sleep 0.1
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while it was starting"
+    now=$(mapped_files)
+    if [ "$now" = "$mapped" ]; then
+        still=$((still + 1))
+        [ "$still" -ge 10 ] && break
+    else
+        mapped=$now
+        still=0
+    fi
+done
+[ "$still" -ge 10 ] || fail "the program's mapped files were still changing after 30 s"
 # apt-get installs Recommends too, unless told not to: they count, one level.
 mapfile -t recommends < <(dpkg-deb --field "$deb" Recommends | tr -d ' ' | tr ',' '\n' |
     sed 's/(.*//' | grep .)
@@ -92,7 +111,7 @@ owner() {
 }
 default_family=$("${as_user[@]}" fc-match -f '%{family[0]}' sans-serif)
 missing=()
-for file in $(awk '$6 ~ /^\/usr\// { print $6 }' "/proc/$program_pid/maps" | sort -u); do
+for file in $mapped; do
     if [[ "$file" == /usr/share/fonts/* ]] &&
         [ "$(fc-scan -f '%{family[0]}\n' "$file" | head -n1)" = "$default_family" ]; then
         continue

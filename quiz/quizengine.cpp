@@ -19,16 +19,19 @@ void QuizEngine::FormCreate()
 
 void QuizEngine::Aktivuoti()
 {
-    view_.setNextEnabled(false);
-    view_.setAnswerEnabled(true);
-    view_.setCheckEnabled(true);
-
     // 67 equally likely values, of which 0 also stands for row 1: "A" comes
     // twice as often as any other character.
     const int drawn = random_.uniform(KanaTable::LastRow);
-    state_.CurrentIndex = drawn == 0 ? 1 : drawn;
+    const int row = drawn == 0 ? 1 : drawn;
+    // The draw and the picture are the steps that can fail, so they come
+    // before anything changes: a question that cannot be shown leaves the
+    // one on screen, its row and its controls as they were.
+    view_.showGlyph(table_.glyphName(row));
+    state_.CurrentIndex = row;
 
-    view_.showGlyph(table_.glyphName(state_.CurrentIndex));
+    view_.setNextEnabled(false);
+    view_.setAnswerEnabled(true);
+    view_.setCheckEnabled(true);
     view_.setGlyphTop(GlyphTop);
     view_.setGlyphLeft(GlyphLeft);
 }
@@ -98,11 +101,13 @@ void QuizEngine::verdict(bool right)
 void QuizEngine::Button2Click()
 {
     if (!view_.answerText().empty()) {
+        // Drawn first: if the draw fails, the verdict stays on screen and
+        // Next can be pressed again.
+        sleeps();
         view_.setVerdictLine("");
         view_.setCorrectLine("");
         view_.setEchoLine("");
         view_.clearAnswer();
-        sleeps();
         view_.focusAnswer();
         view_.setCheckEnabled(true);
     }

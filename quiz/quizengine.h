@@ -23,6 +23,7 @@ public:
     void FormCreate();
 
     // The draw: a random row, its glyph, and the controls ready for an answer.
+    // A draw that fails (a glyph that cannot be loaded) changes nothing.
     void Aktivuoti();
     // Next draws through this; it runs the draw once, at once.
     void sleeps();

@@ -20,6 +20,8 @@ set -euo pipefail
 run=(
     libqt6widgets6 qt6-qpa-plugins
     fonts-dejavu-core fonts-liberation fonts-liberation2
+    # the about window opens the home page through the desktop's opener
+    xdg-utils
 )
 build=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev

@@ -1,5 +1,6 @@
 #include "windowtestkit.h"
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -26,14 +27,23 @@ int runEventLoop(const std::function<void()> &action)
     return QApplication::exec();
 }
 
-// Once the program's next message box is up, runs the given steps on it.
-void onNextBox(const std::function<void(QMessageBox *)> &steps)
+// How long a test waits for a message box before it gives up.
+constexpr int BoxPatienceMs = 10000;
+
+// Once the program's next message box is up, runs the given steps on it. A
+// box that never comes ends the event loop with StillRunning, so the test
+// fails instead of waiting for ever, and leaves no timer to a later test.
+void onNextBox(const std::function<void(QMessageBox *)> &steps,
+               QDeadlineTimer patience = QDeadlineTimer(BoxPatienceMs))
 {
-    QTimer::singleShot(0, qApp, [steps] {
+    QTimer::singleShot(0, qApp, [steps, patience] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             steps(box);
+        } else if (patience.hasExpired()) {
+            qWarning("no message box came within %d ms", BoxPatienceMs);
+            QCoreApplication::exit(StillRunning);
         } else {
-            onNextBox(steps);
+            onNextBox(steps, patience);
         }
     });
 }

@@ -250,13 +250,15 @@ private slots:
         QCOMPARE(state.AskedCount, 1.0);
     }
 
-    // A glyph that will not load stops Next before its end test.
+    // A glyph that will not load stops Next before its end test, and changes
+    // nothing: the judged question, its row and its lines stay, and Next,
+    // pressed again once the glyph loads, goes on as usual.
     void failedDrawStopsNext()
     {
         QuizState state;
-        state.QuestionTarget = 1;
+        state.QuestionTarget = 2;
         FakeQuizView view;
-        ScriptedRandom random({2});
+        ScriptedRandom random({2, 7});
         QuizEngine engine(state, view, random);
         engine.Aktivuoti();
         answer(engine, view, "CHI");
@@ -264,7 +266,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, engine.Button2Click());
         QCOMPARE(view.resultsShown, 0);
         QCOMPARE(state.AskedCount, 1.0);
-        QVERIFY(!view.nextEnabled);
+        QCOMPARE(state.CurrentIndex, 2);
+        QCOMPARE(view.glyph, std::string("CHI"));
+        QCOMPARE(view.verdict, std::string("Correct"));
+        QCOMPARE(view.answer, std::string("CHI"));
+        QVERIFY(view.nextEnabled && !view.checkEnabled && !view.answerEnabled);
+
+        view.failGlyph = false;
+        engine.Button2Click();
+        QCOMPARE(state.CurrentIndex, 7);
+        QVERIFY(view.verdict.empty() && view.answer.empty());
+        QVERIFY(!view.nextEnabled && view.checkEnabled && view.answerEnabled);
+        QCOMPARE(view.focus, std::string("answer"));
     }
 };
 

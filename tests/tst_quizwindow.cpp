@@ -164,8 +164,9 @@ private slots:
 
     // Leaving the quiz draws the next quiz's question. When that draw fails
     // (a picture missing from the program), the player reads the error and
-    // still has a window: New brings the quiz window back, and a close is
-    // refused, as by a close handler that fails.
+    // nothing else has changed: the quiz window alone on screen, where it
+    // stood, with the judged question, its lines and its counts; Enter then
+    // goes on to Next, never judges the same answer again.
     void failedDrawLeavesAWindow_data()
     {
         QTest::addColumn<bool>("viaNew");
@@ -178,6 +179,11 @@ private slots:
         WindowTestKit kit;
         QVERIFY(startEasy());
         const QPoint quizAt = Form1->pos();
+        const int question = forms::quizState().CurrentIndex;
+        QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QCOMPARE(Form1->Label1->text(), QString("Correct"));
+
         kit.random.failing = true;
         kit.services.answers = {true};
         if (viaNew) {
@@ -185,12 +191,27 @@ private slots:
         } else {
             WindowTestKit::systemClose(Form1);
         }
+        QVERIFY(WindowTestKit::settle(Form1));
         QCOMPARE(kit.services.errors, QStringList{"Resource XA not found."});
-        QVERIFY(Form1->isVisible());
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(Form1->pos(), quizAt);
-        if (viaNew) {
-            QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-        }
+        QCOMPARE(forms::quizState().CurrentIndex, question);
+        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(forms::quizState().CorrectCount, 1.0);
+        QCOMPARE(Form1->Label1->text(), QString("Correct"));
+        QCOMPARE(Form1->Label5->text(), QString("1/10"));
+        QCOMPARE(Form1->Edit1->text(), WindowTestKit::reading());
+        QVERIFY(!Form1->Button1->isEnabled() && !Form1->Edit1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+
+        kit.random.failing = false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(WindowTestKit::settle());
+        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(Form1->Label5->text(), QString("1/10"));
+        QVERIFY(Form1->Label1->text().isEmpty() && Form1->Edit1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+        QCOMPARE(kit.services.errors.size(), 1);
     }
 
     // On a screen at 200 per cent the glyph comes at twice the pixels, where

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 
@@ -70,6 +71,26 @@ class TestStartUp : public QObject
         }
     }
 
+    // Presses a menu item of the window as a screen reader does, through the
+    // item's accessible action; false when no item has that name.
+    static bool pressMenuItem(QWidget *window, const QString &name)
+    {
+        const std::function<bool(QAccessibleInterface *)> press = [&](QAccessibleInterface *at) {
+            if (at->role() == QAccessible::MenuItem && at->text(QAccessible::Name) == name) {
+                at->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+            for (int i = 0; i < at->childCount(); ++i) {
+                if (press(at->child(i))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        return press(QAccessible::queryAccessibleInterface(
+            static_cast<QMainWindow *>(window)->menuWidget()));
+    }
+
 private slots:
     void init() { forms::quizState() = {}; }
 
@@ -126,6 +147,49 @@ private slots:
                  qPrintable(QStringLiteral("%1, %2 off").arg(off.x()).arg(off.y())));
         QVERIFY(Form1->screen()->availableGeometry().contains(Form1->frameGeometry()));
         qApp->removeEventFilter(&watch);
+    }
+
+    // A screen reader's presses do not wait in the event loop as the
+    // player's keys and clicks do: they find the start window taking no
+    // input, and saying so, until all five windows exist. Then it takes
+    // input as usual.
+    void screenReaderPressesWait()
+    {
+        Watch watch;
+        qApp->installEventFilter(&watch);
+        bool disabledToReader = false, startPressed = true, itemsFound = false;
+        QImage lookWhileHeld;
+        watch.atShow = [&] {
+            lookWhileHeld = Form3->grab().toImage();
+            QAccessibleInterface *start = QAccessible::queryAccessibleInterface(Form3->Button1);
+            disabledToReader = start->state().disabled;
+            start->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            startPressed = Form3->Button1->isDown();
+            itemsFound = pressMenuItem(Form3, "About") && pressMenuItem(Form3, "Help!") &&
+                         pressMenuItem(Form3, "Exit");
+        };
+        RecordingServices services;
+        quiz::MersenneRandom random(1);
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        qApp->removeEventFilter(&watch);
+
+        QVERIFY(disabledToReader);
+        QVERIFY(!startPressed);
+        QVERIFY(itemsFound);
+        QVERIFY(services.questions.isEmpty() && services.errors.isEmpty());
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QCOMPARE(WindowTestKit::disabledWindows(), QStringList{});
+        QCOMPARE(Form3->focusWidget(), Form3->Button1);
+        QVERIFY(Form3->About1->isEnabled() && Form3->Help2->isEnabled());
+        QVERIFY(!Form3->New1->isEnabled());
+
+        // It looked as it does now, but for the focus, which it had not yet.
+        Form3->Button1->clearFocus();
+        QCOMPARE(Form3->grab().toImage(), lookWhileHeld);
+        Form3->Button1->setFocus();
+
+        QVERIFY(pressMenuItem(Form3, "About"));
+        QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
     }
 };
 

@@ -111,8 +111,7 @@ public:
     explicit WindowTestKit(std::uint32_t seed = 1) : random(seed)
     {
         forms::quizState() = {};
-        windows_ = std::make_unique<forms::Windows>(random, &services);
-        windows_->showMainWindow();
+        windows_ = forms::Windows::startUp(random, &services);
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
         Form3->move(40, 80);

@@ -38,6 +38,24 @@ SETTLE = 0.4  # seconds a window must stand still to count as settled
 START_DESIGNED = (992, 755)
 HELP_DESIGNED = (262, 165)
 
+def stand_still(what, first, probe):
+    """The places probe() gave, starting from first, until the last had not
+    changed for SETTLE seconds; fails when they keep changing for WAIT
+    seconds."""
+    seen = [first]
+    still_since = time.monotonic()
+    deadline = still_since + WAIT
+    while time.monotonic() - still_since < SETTLE:
+        place = probe()
+        if place != seen[-1]:
+            seen.append(place)
+            still_since = time.monotonic()
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} never stood still: {seen}")
+        time.sleep(0.01)
+    return seen
+
+
 # The program's windows, told apart by title and client width.
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
          (TITLE, 849): "help", ("About...", 224): "about"}
@@ -204,17 +222,7 @@ class Player:
             expected = self.inside(at, *self.room(kind))
         else:
             expected = tuple(at)
-        seen = [first]
-        still_since = time.monotonic()
-        deadline = still_since + WAIT
-        while time.monotonic() - still_since < SETTLE:
-            place = self.desktop.outer(w)
-            if place != seen[-1]:
-                seen.append(place)
-                still_since = time.monotonic()
-            if time.monotonic() > deadline:
-                raise Failure(f"{step}: the {kind} window never stood still: {seen}")
-            time.sleep(0.01)
+        seen = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
         place = seen[-1]
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
@@ -323,12 +331,7 @@ class Player:
                      seen=lambda: "no such box")
         place = wait_for(f"{step}: the '{title}' box's frame", lambda: self.desktop.outer(w),
                          seen=lambda: "no frame extents")
-        still_since = time.monotonic()
-        while time.monotonic() - still_since < SETTLE:
-            now = self.desktop.outer(w)
-            if now != place:
-                place, still_since = now, time.monotonic()
-            time.sleep(0.01)
+        place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))[-1]
         box = (*place, *self.desktop.outer_size(w))
         log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
         with carry_on():

@@ -1,0 +1,76 @@
+#include "environment.h"
+#include "services.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+// The home page opens through the real services: the desktop's opener is
+// started with the environment the program was started with, never with
+// what the program set for itself. The opener here is a stand-in on the PATH
+// that writes down its arguments and environment.
+class TestBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestBrowser(QString folder) : folder_(std::move(folder)) {}
+
+private slots:
+    void programHasItsOwnSettings()
+    {
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+        QCOMPARE(qgetenv("NO_AT_BRIDGE"), QByteArray("1"));
+    }
+
+    void browserGetsTheStartEnvironment()
+    {
+        const QUrl page(QStringLiteral("https://example.org/katakana/?a=1&b=two words"));
+        forms::DesktopServices().openUrl(page);
+        const QString record = folder_ + QStringLiteral("/opened");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("1 ") + page.toString(QUrl::FullyEncoded));
+        QVERIFY(lines.contains(QStringLiteral("XDG_SESSION_TYPE=wayland")));
+        QVERIFY(lines.contains(QStringLiteral("SORVEL_STARTED_WITH=this")));
+        for (const QString &line : lines) {
+            QVERIFY2(!line.startsWith(QStringLiteral("QT_QPA_PLATFORM=")), qPrintable(line));
+            QVERIFY2(!line.startsWith(QStringLiteral("NO_AT_BRIDGE=")), qPrintable(line));
+        }
+    }
+
+private:
+    QString folder_;
+};
+
+int main(int argc, char **argv)
+{
+    // A Wayland session that also offers X11, as a desktop starts the
+    // program, with the stand-in opener first on the PATH.
+    QTemporaryDir folder;
+    QFile opener(folder.path() + QStringLiteral("/xdg-open"));
+    if (!folder.isValid() || !opener.open(QIODevice::WriteOnly)) {
+        qFatal("cannot write the stand-in opener");
+    }
+    opener.write("#!/bin/sh\n"
+                 "out=\"$(dirname \"$0\")/opened\"\n"
+                 "{ echo \"$# $*\"; env; } > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", folder.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("DISPLAY", ":99");
+    qputenv("SORVEL_STARTED_WITH", "this");
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("NO_AT_BRIDGE");
+
+    forms::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    TestBrowser test(folder.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_browser.moc"
