@@ -28,9 +28,12 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("composes");
 
-        QTest::newRow("start window, name") << "Form3" << "Edit2" << true;
-        QTest::newRow("start window, count") << "Form3" << "Edit1" << false;
-        QTest::newRow("quiz window, answer") << "Form1" << "Edit1" << false;
+        QTest::newRow("start window, name") << "Form3"
+                                            << "Edit2" << true;
+        QTest::newRow("start window, count") << "Form3"
+                                             << "Edit1" << false;
+        QTest::newRow("quiz window, answer") << "Form1"
+                                             << "Edit1" << false;
     }
     void composes()
     {
