@@ -28,12 +28,12 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("composes");
 
-        QTest::newRow("start window, name") << "Form3"
-                                            << "Edit2" << true;
-        QTest::newRow("start window, count") << "Form3"
-                                             << "Edit1" << false;
-        QTest::newRow("quiz window, answer") << "Form1"
-                                             << "Edit1" << false;
+        QTest::newRow("start window, name")
+            << QStringLiteral("Form3") << QStringLiteral("Edit2") << true;
+        QTest::newRow("start window, count")
+            << QStringLiteral("Form3") << QStringLiteral("Edit1") << false;
+        QTest::newRow("quiz window, answer")
+            << QStringLiteral("Form1") << QStringLiteral("Edit1") << false;
     }
     void composes()
     {
