@@ -83,18 +83,12 @@ def prove_input_method(probe, work):
 
 
 def wait_composed(repaints, node):
-    """Until the program has drawn the composition in the box: an area wider
-    than the text cursor, whose blinking is drawn over the box too."""
+    """Until the program has drawn the new composition in the box: the whole
+    line is drawn again, where the text cursor's blinking redraws a strip
+    some pixels wide."""
     x, y, width, height = node.extents
-
-    def drawn():
-        repaints._read()
-        origin = repaints.display.screen().root.translate_coords(repaints.window, 0, 0)
-        left, top = x - origin.x, y - origin.y
-        return any(ax < left + width and left < ax + aw and ay < top + height
-                   and top < ay + ah and aw > 4
-                   for ax, ay, aw, ah in repaints.areas)
-    wait_for("the composed name drawn in the name box", drawn,
+    wait_for("the composed name drawn in the name box",
+             lambda: repaints.drawn_over(x, y, width, height, wider_than=width // 2),
              seen=lambda: "nothing drawn there but the text cursor")
 
 
