@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 from play_quiz import (PROBLEMS, WAIT, Failure, Repaints, Screen, answer_box_holds,
-                       carry_on, focus_is, focused_window, key, load_glyphs, log,
+                       carry_on, focus_is, focused_window, grab, key, load_glyphs, log,
                        reading_on_screen, run, type_text, visible_windows, wait_for)
 
 FRAMEWORK = os.environ.get("FRAMEWORK", "")
@@ -82,37 +82,51 @@ def prove_input_method(probe, work):
         process.wait()
 
 
-def wait_composed(repaints, node):
-    """Until the program has drawn the new composition in the box: the whole
-    line is drawn again, where the text cursor's blinking redraws a strip
-    some pixels wide."""
+def text_end(node):
+    """The rightmost column of dark pixels inside a text box: where its text
+    ends, give or take the text cursor standing after it."""
     x, y, width, height = node.extents
-    wait_for("the composed name drawn in the name box",
-             lambda: repaints.drawn_over(x, y, width, height, wider_than=width // 2),
-             seen=lambda: "nothing drawn there but the text cursor")
+    x, y, width, height = x + 2, y + 2, width - 4, height - 4
+    pixels = grab(x, y, width, height)
+    dark = [column for row in range(height) for column in range(width)
+            if sum(pixels[3 * (row * width + column):3 * (row * width + column) + 3]) < 384]
+    return max(dark, default=-1)
 
 
 def name_and_count(screen, start_x):
     """The name left composing, then Custom clicked, 12 typed and Enter.
     Returns the length of the quiz that started."""
     start = screen.start()
-    click(start.find("text", "Name"))
-    screen.wait("the focus in the name box", lambda: focus_is(screen.start(), "text", "Name"))
-    wait_listening("the name box")
-    repaints = Repaints(start_x)
-    type_text(NAME_TYPED[:-1])
-    repaints.forget()
-    type_text(NAME_TYPED[-1])
-    wait_composed(repaints, start.find("text", "Name"))
-    repaints.close()
-    log(f"name box while '{NAME_TYPED}' composes: '{start.find('text', 'Name').text}'")
-    click(start.find("radio button", "Custom"))
 
     def name_text():
         return screen.start().find("text", "Name").text
+    click(start.find("text", "Name"))
+    screen.wait("the focus in the name box", lambda: focus_is(screen.start(), "text", "Name"))
+    wait_listening("the name box")
+    type_text(NAME_TYPED)
+    key("Return")
+    wait_for(f"'{NAME_KEPT}' in the name box after '{NAME_TYPED}' and Enter",
+             lambda: name_text() == NAME_KEPT, seen=lambda: f"'{name_text()}'")
+    log(f"name box after '{NAME_TYPED}' and Enter: '{name_text()}'")
+    # Where the name ends on screen: a composition drawn as far has taken
+    # every key, and only then does the player click elsewhere.
+    end = wait_for(f"'{NAME_KEPT}' drawn in the name box",
+                   lambda: max(text_end(start.find("text", "Name")), 0),
+                   seen=lambda: "the box blank")
+    key("ctrl+a", "BackSpace")
+    wait_for("the name box emptied", lambda: name_text() == "",
+             seen=lambda: f"'{name_text()}'")
+    type_text(NAME_TYPED)
+    wait_for(f"'{NAME_TYPED}' composed and drawn as far as '{NAME_KEPT}' was",
+             lambda: abs(text_end(start.find("text", "Name")) - end) <= 2,
+             seen=lambda: f"the drawing ending at column {text_end(start.find('text', 'Name'))}, "
+                          f"not {end}")
+    log(f"name box while '{NAME_TYPED}' composes: '{name_text()}', drawn to column "
+        f"{text_end(start.find('text', 'Name'))} ('{NAME_KEPT}' was drawn to {end})")
+    click(start.find("radio button", "Custom"))
     with carry_on():
-        screen.wait(f"'{NAME_KEPT}' in the name box after the click on Custom",
-                    lambda: name_text() == NAME_KEPT)
+        wait_for(f"'{NAME_KEPT}' in the name box after the click on Custom",
+                 lambda: name_text() == NAME_KEPT, seen=lambda: f"'{name_text()}'")
     log(f"name box after the click on Custom: '{name_text()}'")
 
     def count_text():
