@@ -35,6 +35,12 @@ def program_env(work):
                 XDG_RUNTIME_DIR=os.environ.get("XDG_RUNTIME_DIR", work))
 
 
+def patience():
+    """How long a wait may take: once a check has failed, the run fails
+    anyway, and the checks after it only tell what else went wrong."""
+    return 5.0 if PROBLEMS else WAIT
+
+
 def wait_listening(what):
     """Until the input method composes in the focused box. fcitx5's Qt
     frontend makes a window's input context only after the window has come
@@ -136,12 +142,12 @@ def name_and_count(screen, start_x):
     type_text(str(COUNT))
     with carry_on():
         screen.wait(f"'{COUNT}' in the count box", lambda: count_text() == str(COUNT),
-                    timeout=5.0)
+                    timeout=patience())
     log(f"count box after typing '{COUNT}': '{count_text()}'")
     key("Return")
     with carry_on():
         screen.wait("the quiz window after Enter in the count box", screen.quiz,
-                    timeout=5.0 if PROBLEMS else WAIT)
+                    timeout=patience())
         return COUNT
     log(f"count box after Enter: '{count_text()}'; no quiz started. Easy and Start instead")
     click(screen.start().find("radio button", "Easy (10)"))
@@ -162,7 +168,7 @@ def answer(screen, glyphs, length, question, repaints):
     type_text(typed)
     with carry_on():
         screen.wait(f"question {question}: '{typed}' in the answer box",
-                    lambda: answer_box_holds(screen.quiz(), typed), timeout=5.0)
+                    lambda: answer_box_holds(screen.quiz(), typed), timeout=patience())
     log(f"question {question}: '{reading}' on screen, answer box after typing '{typed}': "
         f"'{held()}'")
     key("Return")
@@ -170,7 +176,7 @@ def answer(screen, glyphs, length, question, repaints):
     try:
         screen.wait(f"question {question}: the verdict after the first Enter",
                     lambda: focus_is(screen.quiz(), "push button", "Next"),
-                    timeout=5.0 if PROBLEMS else WAIT)
+                    timeout=patience())
     except Failure:
         log(f"question {question}: no verdict after the first Enter; the answer box holds "
             f"'{held()}'")
