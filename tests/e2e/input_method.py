@@ -5,7 +5,8 @@ hiragana mode through ibus or fcitx5. First a bare line edit shows that the
 input method composes (`ka` and Enter give か); then, in the program, the
 player
 
-- clicks the name box, types `tanaka` and, with the name still composing,
+- clicks the name box, types `tanaka` and Enter: the name box holds たなか;
+- empties it, types `tanaka` again and, with the name still composing,
   clicks Custom: the name box holds たなか, the composition kept;
 - types `12` in the count box and presses Enter: a quiz of 12 starts;
 - reads two katakana and types their romaji: the answer box holds the
@@ -44,8 +45,8 @@ def patience():
 def wait_listening(what):
     """Until the input method composes in the focused box. fcitx5's Qt
     frontend makes a window's input context only after the window has come
-    up, and keys typed before that pass by it; Qt's ibus plugin makes its
-    input context as the program starts."""
+    up, and keys typed before that pass it by. Under ibus, keys typed as soon
+    as a window has the focus reached the input method in every run here."""
     if FRAMEWORK == "fcitx5":
         wait_for(f"fcitx5 switched on in {what} (fcitx5-remote: 2)",
                  lambda: run("fcitx5-remote", check=False).strip() == b"2",
