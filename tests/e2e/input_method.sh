@@ -93,6 +93,8 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     as_user=()
 fi
+"${as_user[@]}" test -r "$home/bin/input_method.py" ||
+    fail "$home is out of the session user's reach; point TMPDIR at a folder every user may enter"
 session_logs=(home/app home/probe home/"$framework")
 
 session_pid=""
