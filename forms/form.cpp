@@ -297,10 +297,10 @@ void keepCharactersWhole(QLineEdit *box)
 }
 
 namespace {
-// Qt asks the focused box whether it takes input methods before it hands
-// a key to one, and a line edit says yes whatever its attributes or hints
-// say. This lets the box answer every question it is asked, then turns that
-// one answer to no, so the keys reach the box as typed.
+// Qt asks a box that takes the focus whether it takes an input method, and
+// routes its keys through one only on a yes; a line edit says yes whatever
+// its attributes or hints say. This lets the box answer every question it is
+// asked, then turns that one answer to no, so the keys reach the box as typed.
 class KeysAsTyped final : public QObject
 {
 public:

@@ -1,6 +1,6 @@
-// Which text boxes a desktop input method may compose text in: Qt asks the
-// focused box before it hands any key to the input method, the same way as
-// here. The answer and count boxes take romaji and digits as typed; the name
+// Which text boxes a desktop input method may compose text in: Qt asks a box
+// that takes the focus, the same way as here, and routes its keys through the
+// input method only on a yes. The answer and count boxes take romaji and digits as typed; the name
 // box takes Japanese or any other script through it.
 
 #include "windowtestkit.h"
