@@ -1,7 +1,7 @@
 // Which text boxes a desktop input method may compose text in: Qt asks a box
 // that takes the focus, the same way as here, and routes its keys through the
-// input method only on a yes. The answer and count boxes take romaji and digits as typed; the name
-// box takes Japanese or any other script through it.
+// input method only on a yes. The answer and count boxes take romaji and
+// digits as typed; the name box takes Japanese or any other script through it.
 
 #include "windowtestkit.h"
 
