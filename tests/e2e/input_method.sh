@@ -88,10 +88,12 @@ CONFIG
 chmod 700 "$home/run"
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    session_uid=$(id -u nobody)
     chown -R nobody:nogroup "$home"
     chmod 711 "$work"
 else
     as_user=()
+    session_uid=$(id -u)
 fi
 "${as_user[@]}" test -r "$home/bin/input_method.py" ||
     fail "$home is out of the session user's reach; point TMPDIR at a folder every user may enter"
@@ -99,11 +101,12 @@ session_logs=(home/app home/probe home/"$framework")
 
 session_pid=""
 # Every process the session started, the input method's daemons and mozc's
-# server included, is in the session's own process session.
+# server included, is in the session's own process session, and its user's.
 stop_session() {
     local pids
     if [ -n "$session_pid" ]; then
-        pids=$(ps -e -o pid=,sid= | awk -v sid="$session_pid" '$2 == sid { print $1 }')
+        pids=$(ps -e -o pid=,sid=,uid= |
+            awk -v sid="$session_pid" -v uid="$session_uid" '$2 == sid && $3 == uid { print $1 }')
         if [ -n "$pids" ]; then
             # shellcheck disable=SC2086
             kill -KILL $pids 2>/dev/null || true
