@@ -116,12 +116,13 @@ stop_session() {
 }
 input_method_cleanup() {
     local status=$?
+    set +e
     stop_session
     # The player's story, also when it passed: what each box made of the keys.
     if [ -s "$home/session.log" ]; then
         grep -v -e 'XDG_RUNTIME_DIR' -e 'Failed to set fd limit' "$home/session.log" || true
     fi
-    (exit $status)
+    (exit $status) # session_cleanup reads the script's status from $?
     session_cleanup
 }
 trap input_method_cleanup EXIT
