@@ -116,6 +116,12 @@ QString versionCaption();
 // otherwise be cut in two.
 void keepCharactersWhole(QLineEdit *box);
 
+// Makes a text box take the keys as typed, whatever a desktop input method
+// (a Japanese one composing kana, say) would make of them: the box tells the
+// input method it takes no composed text. For boxes that hold romaji or
+// digits. Dead keys then give their bare character in the box.
+void takeKeysAsTyped(QLineEdit *box);
+
 // Sets a label's text; a label fits its text and keeps its top-left corner.
 void setCaption(QLabel *label, const QString &text);
 void setTextColour(QWidget *widget, quiz::Rgb colour);

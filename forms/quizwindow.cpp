@@ -44,6 +44,7 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
 
     Edit1 = addEdit(QStringLiteral("Edit1"), {304, 96, 97, 21}, 4);
     forms::keepCharactersWhole(Edit1);
+    forms::takeKeysAsTyped(Edit1);
     Edit1->setAccessibleName(QStringLiteral("Your answer"));
     Edit1->installEventFilter(this);
 

@@ -105,6 +105,7 @@ TForm3::TForm3(forms::Services &services)
 
     Edit1 = addEdit(QStringLiteral("Edit1"), {220, 206, 37, 21}, 3);
     Edit1->setEnabled(false);
+    forms::takeKeysAsTyped(Edit1);
     Edit1->setAccessibleName(QStringLiteral("Number of questions"));
     Edit1->installEventFilter(this);
 

@@ -6,9 +6,9 @@
 #   run       what the built program loads: Qt's X11 plugin, its fonts
 #   build     a compiler, CMake, Qt Widgets, fontconfig's headers
 #   test      what the tests use: Qt's private headers, X servers and window
-#             managers, a player at the keyboard, the desktop-file checkers,
-#             the fonts the picture generator draws with, and qemu to run it as
-#             other processors
+#             managers, Japanese input methods, a player at the keyboard, the
+#             desktop-file checkers, the fonts the picture generator draws
+#             with, and qemu to run it as other processors
 #   bench     the benchmarks and the screenshots
 #   package   the .deb: dpkg-shlibdeps and lintian; fontconfig's tools for the
 #             check of the installed package
@@ -52,6 +52,11 @@ test=(
     qt6-gtk-platformtheme
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
+    # a Japanese input method switched on under each framework desktops
+    # use: mozc through ibus, and through fcitx5 with its Qt 6 frontend;
+    # the test's session runs as an unprivileged user, and ps finds what it
+    # started
+    ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 util-linux procps
 )
 bench=(
     libbenchmark-dev time imagemagick

@@ -167,13 +167,14 @@ class Repaints:
         self._read()
         self.areas = []
 
-    def drawn_over(self, x, y, width, height):
+    def drawn_over(self, x, y, width, height, wider_than=0):
         """Whether the program has drawn over this part of the screen since
-        the last forget()."""
+        the last forget(), in an area wider than wider_than pixels."""
         self._read()
         origin = self.display.screen().root.translate_coords(self.window, 0, 0)
         x, y = x - origin.x, y - origin.y
         return any(ax < x + width and x < ax + aw and ay < y + height and y < ay + ah
+                   and aw > wider_than
                    for ax, ay, aw, ah in self.areas)
 
     def close(self):

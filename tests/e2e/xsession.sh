@@ -28,6 +28,10 @@ find_python() {
     fail "no Python with the AT-SPI bindings${1:+ and $*}; run scripts/setup.sh"
 }
 
+# The players import one another; Python leaves no compiled copies of them
+# in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
+
 work=$(mktemp -d)
 chmod 700 "$work"
 xvfb_pid=""
