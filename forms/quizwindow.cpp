@@ -90,6 +90,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
+    engine_.describeQuestion();
     if (Edit1->isEnabled()) {
         Edit1->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -218,6 +219,15 @@ void TForm1::setEchoLine(const std::string &text)
 void TForm1::setProgressLine(const std::string &text)
 {
     forms::setCaption(Label5, qs(text));
+}
+
+void TForm1::setNextDescription(const std::string &text)
+{
+    Button2->setAccessibleDescription(qs(text));
+}
+void TForm1::setAnswerDescription(const std::string &text)
+{
+    Edit1->setAccessibleDescription(qs(text));
 }
 
 void TForm1::showGlyph(const std::string &name)

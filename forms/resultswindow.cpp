@@ -33,6 +33,13 @@ TForm4::TForm4(forms::Services &services)
     Label7->setObjectName(QStringLiteral("Label7"));
     Label8->setObjectName(QStringLiteral("Label8"));
     Label10->setObjectName(QStringLiteral("Label10"));
+    // The labels hold only the values; their captions are painted in the
+    // picture, out of a screen reader's sight.
+    Label1->setAccessibleName(QStringLiteral("Name"));
+    Label4->setAccessibleName(QStringLiteral("Questions taken"));
+    Label7->setAccessibleName(QStringLiteral("Correct answers"));
+    Label8->setAccessibleName(QStringLiteral("Wrong answers"));
+    Label10->setAccessibleName(QStringLiteral("Percentage"));
 
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {211, 168, 49, 17});
     Button1->setFocus();
@@ -59,7 +66,21 @@ void TForm4::FormActivate()
     forms::setCaption(Label8, qs(quiz::intText(state.MistakeCount)));
     state.ScorePercent = quiz::scorePercent(state.CorrectCount, state.QuestionTarget);
     forms::setCaption(Label10, qs(quiz::percentText(state.ScorePercent)));
+    describeResults();
     Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Close, which always has the focus here, carries the whole result, so that a
+// screen reader says it as the window comes up: each value with its caption.
+void TForm4::describeResults()
+{
+    QStringList lines;
+    for (const QLabel *label : {Label1, Label4, Label7, Label8, Label10}) {
+        if (!label->text().isEmpty()) {
+            lines << label->accessibleName() + QStringLiteral(": ") + label->text();
+        }
+    }
+    Button1->setAccessibleDescription(lines.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 
 void TForm4::Button1Click()

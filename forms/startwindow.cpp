@@ -87,7 +87,7 @@ TForm3::TForm3(forms::Services &services)
                               {&RadioButton3, Label5, &TForm3::RadioButton3Enter},
                               {&RadioButton4, Label6, &TForm3::RadioButton4Enter},
                               {&RadioButton5, Label7, &TForm3::RadioButton5Enter}};
-    auto *enters = new forms::RadioEnter(this);
+    enters_ = new forms::RadioEnter(this);
     int top = 112;
     int number = 1;
     for (const auto &[radio, label, enter] : lengths) {
@@ -95,7 +95,7 @@ TForm3::TForm3(forms::Services &services)
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());
-        enters->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
+        enters_->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
         top += 24;
     }
     RadioButton4->setAutoFillBackground(true);
@@ -190,7 +190,11 @@ void TForm3::RadioButton4Enter()
 void TForm3::RadioButton5Enter()
 {
     Edit1->setEnabled(true);
-    Edit1->setFocus(Qt::OtherFocusReason);
+    // Tab or Shift+Tab back to Custom, chosen already, leaves the focus on it,
+    // so that the arrow keys can still choose another length from there.
+    if (!enters_->cameBack()) {
+        Edit1->setFocus(Qt::OtherFocusReason);
+    }
     RadioButton5->setChecked(true);
 }
 
