@@ -197,6 +197,11 @@ void TForm1::setNextEnabled(bool enabled)
 void TForm1::focusNext()
 {
     Button2->setFocus(Qt::OtherFocusReason);
+    // The caret goes home in the judged answer while the focus is away from
+    // it, so that clearing the box at Next moves no caret. A screen reader
+    // (Orca) reads a caret move it learns of after the box has the focus
+    // again as the focus coming there, and then says nothing of the box.
+    Edit1->setCursorPosition(0);
 }
 
 void TForm1::setVerdictColour(quiz::Rgb colour)

@@ -8,6 +8,7 @@
 #include "quizwindow.h"
 #include "radioenter.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -194,6 +195,18 @@ void TForm3::RadioButton5Enter()
     // so that the arrow keys can still choose another length from there.
     if (!enters_->cameBack()) {
         Edit1->setFocus(Qt::OtherFocusReason);
+        // This runs while Custom is taking the focus, and Qt tells a screen
+        // reader of that only afterwards, when the focus has moved on; so it
+        // is told once more where the focus ended.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (Edit1->hasFocus()) {
+                    QAccessibleEvent focus(Edit1, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
     }
     RadioButton5->setChecked(true);
 }
