@@ -33,17 +33,11 @@ TForm4::TForm4(forms::Services &services)
     Label7->setObjectName(QStringLiteral("Label7"));
     Label8->setObjectName(QStringLiteral("Label8"));
     Label10->setObjectName(QStringLiteral("Label10"));
-    // The labels hold only the values; their captions are painted in the
-    // picture, out of a screen reader's sight.
-    Label1->setAccessibleName(QStringLiteral("Name"));
-    Label4->setAccessibleName(QStringLiteral("Questions taken"));
-    Label7->setAccessibleName(QStringLiteral("Correct answers"));
-    Label8->setAccessibleName(QStringLiteral("Wrong answers"));
-    Label10->setAccessibleName(QStringLiteral("Percentage"));
 
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {211, 168, 49, 17});
     Button1->setFocus();
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    describeResults();
 }
 
 // The place its activation gives it, taken before it is shown, so that it
@@ -70,17 +64,28 @@ void TForm4::FormActivate()
     Button1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Close, which always has the focus here, carries the whole result, so that a
-// screen reader says it as the window comes up: each value with its caption.
+// The labels hold only the values; their captions are painted in the
+// picture, out of a screen reader's sight. Each label is named with its
+// caption and value, and Close, which always has the focus here, carries the
+// whole result, so that a screen reader says it as the window comes up.
 void TForm4::describeResults()
 {
-    QStringList lines;
-    for (const QLabel *label : {Label1, Label4, Label7, Label8, Label10}) {
-        if (!label->text().isEmpty()) {
-            lines << label->accessibleName() + QStringLiteral(": ") + label->text();
+    const std::pair<QLabel *, QString> lines[] = {{Label1, QStringLiteral("Name")},
+                                                  {Label4, QStringLiteral("Questions taken")},
+                                                  {Label7, QStringLiteral("Correct answers")},
+                                                  {Label8, QStringLiteral("Wrong answers")},
+                                                  {Label10, QStringLiteral("Percentage")}};
+    QStringList result;
+    for (const auto &[label, caption] : lines) {
+        if (label->text().isEmpty()) {
+            label->setAccessibleName(caption);
+        } else {
+            label->setAccessibleName(caption + QStringLiteral(": ") + label->text());
+            result << label->accessibleName();
         }
     }
-    Button1->setAccessibleDescription(lines.join(QStringLiteral(". ")) + QLatin1Char('.'));
+    Button1->setAccessibleDescription(
+        result.isEmpty() ? QString() : result.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 
 void TForm4::Button1Click()

@@ -72,11 +72,11 @@ private slots:
         QCOMPARE(spoken(Form4->Button1),
                  (Spoken{"Close", "Name: Ken. Questions taken: 10. Correct answers: 7. Wrong "
                                   "answers: 3. Percentage: 70%."}));
-        QCOMPARE(spoken(Form4->Label1), (Spoken{"Name", ""}));
-        QCOMPARE(spoken(Form4->Label4), (Spoken{"Questions taken", ""}));
-        QCOMPARE(spoken(Form4->Label7), (Spoken{"Correct answers", ""}));
-        QCOMPARE(spoken(Form4->Label8), (Spoken{"Wrong answers", ""}));
-        QCOMPARE(spoken(Form4->Label10), (Spoken{"Percentage", ""}));
+        QCOMPARE(spoken(Form4->Label1), (Spoken{"Name: Ken", ""}));
+        QCOMPARE(spoken(Form4->Label4), (Spoken{"Questions taken: 10", ""}));
+        QCOMPARE(spoken(Form4->Label7), (Spoken{"Correct answers: 7", ""}));
+        QCOMPARE(spoken(Form4->Label8), (Spoken{"Wrong answers: 3", ""}));
+        QCOMPARE(spoken(Form4->Label10), (Spoken{"Percentage: 70%", ""}));
         QCOMPARE(Form4->pos(), quizAt + QPoint(0, 50));
         QVERIFY(kit.services.errors.isEmpty() && kit.services.messages.isEmpty());
     }
