@@ -91,6 +91,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
+    engine_.describeQuestion();
     if (Edit1->isEnabled()) {
         Edit1->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -192,6 +193,11 @@ void TForm1::setNextEnabled(bool enabled)
 void TForm1::focusNext()
 {
     Button2->setFocus(Qt::OtherFocusReason);
+    // The caret goes home in the judged answer while the focus is away from
+    // it, so that clearing the box at Next moves no caret. A screen reader
+    // (Orca) reads a caret move it learns of after the box has the focus
+    // again as the focus coming there, and then says nothing of the box.
+    Edit1->setCursorPosition(0);
 }
 
 void TForm1::setVerdictColour(quiz::Rgb colour)
@@ -214,6 +220,15 @@ void TForm1::setEchoLine(const std::string &text)
 void TForm1::setProgressLine(const std::string &text)
 {
     forms::setCaption(Label5, qs(text));
+}
+
+void TForm1::setNextDescription(const std::string &text)
+{
+    Button2->setAccessibleDescription(qs(text));
+}
+void TForm1::setAnswerDescription(const std::string &text)
+{
+    Edit1->setAccessibleDescription(qs(text));
 }
 
 void TForm1::showGlyph(const std::string &name)

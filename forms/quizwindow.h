@@ -52,6 +52,8 @@ public:
     void setCorrectLine(const std::string &text) override;
     void setEchoLine(const std::string &text) override;
     void setProgressLine(const std::string &text) override;
+    void setNextDescription(const std::string &text) override;
+    void setAnswerDescription(const std::string &text) override;
     void showGlyph(const std::string &name) override;
     void setGlyphTop(int top) override;
     void setGlyphLeft(int left) override;

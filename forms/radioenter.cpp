@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -22,12 +23,18 @@ void RadioEnter::add(QRadioButton *radio, std::function<void()> handler)
 bool RadioEnter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && isOurs(watched)) {
+        auto *radio = static_cast<QRadioButton *>(watched);
+        const bool arrowed = std::exchange(arrowChosen_, nullptr) == radio;
         switch (static_cast<QFocusEvent *>(event)->reason()) {
-        case Qt::MouseFocusReason:
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
+            // An arrow key moves the focus with these reasons too, but only
+            // after choosing the button.
+            enter(radio, radio->isChecked() && !arrowed);
+            break;
+        case Qt::MouseFocusReason:
         case Qt::ShortcutFocusReason:
-            enter(static_cast<QRadioButton *>(watched));
+            enter(radio);
             break;
         default:
             break;
@@ -55,12 +62,13 @@ void RadioEnter::chosen(QRadioButton *radio)
     }
     if (radio->window()->isActiveWindow() && QApplication::focusWidget() != radio &&
         isOurs(QApplication::focusWidget())) {
+        arrowChosen_ = radio;
         return;
     }
     enter(radio);
 }
 
-void RadioEnter::enter(QRadioButton *radio)
+void RadioEnter::enter(QRadioButton *radio, bool cameBack)
 {
     if (entering_) {
         return;
@@ -68,7 +76,8 @@ void RadioEnter::enter(QRadioButton *radio)
     for (const Button &b : std::as_const(buttons_)) {
         if (b.radio == radio) {
             entering_ = true;
-            const auto done = qScopeGuard([this] { entering_ = false; });
+            cameBack_ = cameBack;
+            const auto done = qScopeGuard([this] { entering_ = cameBack_ = false; });
             b.handler();
             return;
         }

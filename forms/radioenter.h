@@ -21,12 +21,17 @@ public:
 
     void add(QRadioButton *radio, std::function<void()> handler);
 
+    // While a handler runs: whether the focus has only come back by Tab or
+    // Shift+Tab to the button that was chosen already, rather than with a
+    // new choice.
+    bool cameBack() const { return cameBack_; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chosen(QRadioButton *radio);
-    void enter(QRadioButton *radio);
+    void enter(QRadioButton *radio, bool cameBack = false);
     bool isOurs(const QObject *object) const;
 
     struct Button
@@ -36,6 +41,9 @@ private:
     };
     QList<Button> buttons_;
     bool entering_ = false;
+    bool cameBack_ = false;
+    // The button an arrow key has just chosen, before the focus follows it.
+    QRadioButton *arrowChosen_ = nullptr;
 };
 
 } // namespace forms

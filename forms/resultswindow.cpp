@@ -37,6 +37,7 @@ TForm4::TForm4(forms::Services &services)
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {211, 168, 49, 17});
     Button1->setFocus();
     forms::bindHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    describeResults();
 }
 
 // The place its activation gives it, taken before it is shown, so that it
@@ -59,7 +60,32 @@ void TForm4::FormActivate()
     forms::setCaption(Label8, qs(quiz::intText(state.MistakeCount)));
     state.ScorePercent = quiz::scorePercent(state.CorrectCount, state.QuestionTarget);
     forms::setCaption(Label10, qs(quiz::percentText(state.ScorePercent)));
+    describeResults();
     Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The labels hold only the values; their captions are painted in the
+// picture, out of a screen reader's sight. Each label is named with its
+// caption and value, and Close, which always has the focus here, carries the
+// whole result, so that a screen reader says it as the window comes up.
+void TForm4::describeResults()
+{
+    const std::pair<QLabel *, QString> lines[] = {{Label1, QStringLiteral("Name")},
+                                                  {Label4, QStringLiteral("Questions taken")},
+                                                  {Label7, QStringLiteral("Correct answers")},
+                                                  {Label8, QStringLiteral("Wrong answers")},
+                                                  {Label10, QStringLiteral("Percentage")}};
+    QStringList result;
+    for (const auto &[label, caption] : lines) {
+        if (label->text().isEmpty()) {
+            label->setAccessibleName(caption);
+        } else {
+            label->setAccessibleName(caption + QStringLiteral(": ") + label->text());
+            result << label->accessibleName();
+        }
+    }
+    Button1->setAccessibleDescription(
+        result.isEmpty() ? QString() : result.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 
 void TForm4::Button1Click()

@@ -26,4 +26,7 @@ protected:
     void placeBeforeShowing() override;
     void FormActivate() override;
     void FormClose(CloseAction &action) override;
+
+private:
+    void describeResults();
 };

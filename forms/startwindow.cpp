@@ -8,6 +8,7 @@
 #include "quizwindow.h"
 #include "radioenter.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -87,7 +88,7 @@ TForm3::TForm3(forms::Services &services)
                               {&RadioButton3, Label5, &TForm3::RadioButton3Enter},
                               {&RadioButton4, Label6, &TForm3::RadioButton4Enter},
                               {&RadioButton5, Label7, &TForm3::RadioButton5Enter}};
-    auto *enters = new forms::RadioEnter(this);
+    enters_ = new forms::RadioEnter(this);
     int top = 112;
     int number = 1;
     for (const auto &[radio, label, enter] : lengths) {
@@ -95,7 +96,7 @@ TForm3::TForm3(forms::Services &services)
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());
-        enters->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
+        enters_->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
         top += 24;
     }
     RadioButton4->setAutoFillBackground(true);
@@ -192,7 +193,23 @@ void TForm3::RadioButton4Enter()
 void TForm3::RadioButton5Enter()
 {
     Edit1->setEnabled(true);
-    Edit1->setFocus(Qt::OtherFocusReason);
+    // Tab or Shift+Tab back to Custom, chosen already, leaves the focus on it,
+    // so that the arrow keys can still choose another length from there.
+    if (!enters_->cameBack()) {
+        Edit1->setFocus(Qt::OtherFocusReason);
+        // This runs while Custom is taking the focus, and Qt tells a screen
+        // reader of that only afterwards, when the focus has moved on; so it
+        // is told once more where the focus ended.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (Edit1->hasFocus()) {
+                    QAccessibleEvent focus(Edit1, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
     RadioButton5->setChecked(true);
 }
 

@@ -6,6 +6,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QAction;
+namespace forms {
+class RadioEnter;
+}
 
 // The start window, the program's main window: a name, the length of the
 // quiz, and Start. Closing it, once confirmed, ends the program.
@@ -54,4 +57,6 @@ private:
     void startQuiz(bool enableQuiz);
     // The count box as a whole number of questions; throws when it holds none.
     int customCount() const;
+
+    forms::RadioEnter *enters_;
 };

@@ -75,8 +75,9 @@ void QuizEngine::Neteisingas()
 
 void QuizEngine::verdict(bool right)
 {
+    const std::string verdictLine = right ? "Correct" : "Mistake";
     view_.setVerdictColour(right ? clGreen : clRed);
-    view_.setVerdictLine(right ? "Correct" : "Mistake");
+    view_.setVerdictLine(verdictLine);
 
     if (right) {
         state_.CorrectCount += 1.0;
@@ -85,11 +86,18 @@ void QuizEngine::verdict(bool right)
     }
     state_.AskedCount += 1.0;
 
+    const std::string correctLine = "Correct answer was: " + table_.reading(state_.CurrentIndex);
+    const std::string asked = floatText(state_.AskedCount);
+    const std::string target = floatText(state_.QuestionTarget);
+    // Next carries the lines before it takes the focus, so that a screen
+    // reader says them as it comes to Next.
+    view_.setNextDescription(verdictLine + ". You entered: " + view_.answerText() + ". " +
+                             correctLine + ". " + asked + " of " + target + " answered.");
     view_.focusNext();
     view_.setCheckEnabled(false);
     view_.setAnswerEnabled(false);
-    view_.setCorrectLine("Correct answer was: " + table_.reading(state_.CurrentIndex));
-    view_.setProgressLine(floatText(state_.AskedCount) + "/" + floatText(state_.QuestionTarget));
+    view_.setCorrectLine(correctLine);
+    view_.setProgressLine(asked + "/" + target);
 
     // Only a target below 1 lets the count run past it; the regular end of a
     // quiz is Next's business.
@@ -107,13 +115,25 @@ void QuizEngine::Button2Click()
         view_.setVerdictLine("");
         view_.setCorrectLine("");
         view_.setEchoLine("");
+        view_.setNextDescription("");
         view_.clearAnswer();
+        describeQuestion();
         view_.focusAnswer();
         view_.setCheckEnabled(true);
     }
     if (state_.AskedCount == state_.QuestionTarget) {
         anuliuoti2();
         view_.showResultsWindow();
+    }
+}
+
+void QuizEngine::describeQuestion()
+{
+    if (state_.AskedCount < state_.QuestionTarget) {
+        view_.setAnswerDescription("Question " + floatText(state_.AskedCount + 1.0) + " of " +
+                                   floatText(state_.QuestionTarget));
+    } else {
+        view_.setAnswerDescription("");
     }
 }
 
@@ -140,6 +160,7 @@ void QuizEngine::resetLinesAndShowStart()
     view_.setEchoLine("");
     view_.setVerdictLine("");
     view_.setProgressLine("");
+    view_.setNextDescription("");
     view_.clearAnswer();
     view_.showStartWindow();
 }

@@ -37,6 +37,11 @@ public:
     // Next: the following question, or the end of the quiz.
     void Button2Click();
 
+    // Tells the answer box which question it waits for ("Question 3 of 10"),
+    // or nothing once the last one is answered. The window runs it when it
+    // comes up for a quiz, since the length is chosen after the first draw.
+    void describeQuestion();
+
     // The full reset (abandoning a quiz) and the end-of-quiz reset, which
     // keeps the right and wrong counts for the results window.
     void anuliuoti();

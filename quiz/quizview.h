@@ -32,6 +32,12 @@ public:
     virtual void setEchoLine(const std::string &text) = 0;
     virtual void setProgressLine(const std::string &text) = 0;
 
+    // What a screen reader says beside a control's name when the focus comes
+    // to it, since it does not speak the lines as they change: Next carries
+    // the verdict just shown, the answer box the question it waits for.
+    virtual void setNextDescription(const std::string &text) = 0;
+    virtual void setAnswerDescription(const std::string &text) = 0;
+
     // Image1, the glyph view. showGlyph throws when no picture has that name.
     virtual void showGlyph(const std::string &name) = 0;
     virtual void setGlyphTop(int top) = 0;

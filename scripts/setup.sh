@@ -50,6 +50,9 @@ test=(
     # Qt's GTK platform theme, which Qt loads in a GNOME session: the
     # screen-reader test runs the program as there
     qt6-gtk-platformtheme
+    # a real screen reader listens to the keyboard player: Orca, which
+    # writes what it would say to its log when no speech server is set up
+    orca
     # checks of the desktop entry and the AppStream description
     desktop-file-utils appstream
     # a Japanese input method switched on under each framework desktops

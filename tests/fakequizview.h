@@ -19,6 +19,7 @@ public:
     std::string focus; // "answer" or "next"
     quiz::Rgb verdictColour{};
     std::string verdict, correctLine, echo, progress;
+    std::string nextDescription, answerDescription;
     std::string glyph;
     int glyphTop = 117, glyphLeft = 28;
     int startShown = 0, resultsShown = 0;
@@ -37,6 +38,8 @@ public:
     void setCorrectLine(const std::string &t) override { correctLine = t; }
     void setEchoLine(const std::string &t) override { echo = t; }
     void setProgressLine(const std::string &t) override { progress = t; }
+    void setNextDescription(const std::string &t) override { nextDescription = t; }
+    void setAnswerDescription(const std::string &t) override { answerDescription = t; }
     void showGlyph(const std::string &name) override
     {
         if (failGlyph) {

@@ -112,11 +112,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("right");
         QTest::addColumn<QString>("correctLine");
-        QTest::newRow("upper") << 24 << "KA" << true << "Correct answer was: KA";
-        QTest::newRow("lower shows upper") << 53 << "shi" << true << "Correct answer was: SHI";
-        QTest::newRow("mixed case") << 53 << "Shi" << false << "Correct answer was: SHI";
-        QTest::newRow("blanks only") << 1 << " " << false << "Correct answer was: A";
-        QTest::newRow("trailing blank") << 1 << "A " << false << "Correct answer was: A";
+        QTest::addColumn<QString>("spoken"); // what Next tells a screen reader
+        QTest::newRow("upper") << 24 << "KA" << true << "Correct answer was: KA"
+                               << "Correct. You entered: KA. Correct answer was: KA. "
+                                  "1 of 10 answered.";
+        QTest::newRow("lower shows upper")
+            << 53 << "shi" << true << "Correct answer was: SHI"
+            << "Correct. You entered: shi. Correct answer was: SHI. 1 of 10 answered.";
+        QTest::newRow("mixed case")
+            << 53 << "Shi" << false << "Correct answer was: SHI"
+            << "Mistake. You entered: Shi. Correct answer was: SHI. 1 of 10 answered.";
+        QTest::newRow("blanks only")
+            << 1 << " " << false << "Correct answer was: A"
+            << "Mistake. You entered:  . Correct answer was: A. 1 of 10 answered.";
+        QTest::newRow("trailing blank")
+            << 1 << "A " << false << "Correct answer was: A"
+            << "Mistake. You entered: A . Correct answer was: A. 1 of 10 answered.";
     }
     void verdicts()
     {
@@ -124,6 +135,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, right);
         QFETCH(QString, correctLine);
+        QFETCH(QString, spoken);
         QuizState state;
         state.QuestionTarget = 10;
         FakeQuizView view;
@@ -142,6 +154,7 @@ private slots:
         QCOMPARE(state.AskedCount, 1.0);
         QVERIFY(view.nextEnabled && !view.checkEnabled && !view.answerEnabled);
         QCOMPARE(view.focus, std::string("next"));
+        QCOMPARE(QString::fromStdString(view.nextDescription), spoken);
         QCOMPARE(view.resultsShown, 0);
     }
 
@@ -154,16 +167,23 @@ private slots:
         quiz::MersenneRandom random(7);
         QuizEngine engine(state, view, random);
         engine.FormCreate();
+        engine.describeQuestion(); // as the window comes up
+        QCOMPARE(view.answerDescription, std::string("Question 1 of 10"));
         const auto &table = quiz::kanaTable();
         for (int q = 1; q <= 10; ++q) {
             const bool right = q % 3 != 0;
             answer(engine, view, right ? table.reading(state.CurrentIndex) : "xx");
             QCOMPARE(QString::fromStdString(view.progress), QString("%1/10").arg(q));
+            QVERIFY(QString::fromStdString(view.nextDescription)
+                        .endsWith(QString(". %1 of 10 answered.").arg(q)));
             QCOMPARE(view.resultsShown, 0);
             QCOMPARE(state.CorrectCount + state.MistakeCount, state.AskedCount);
             engine.Button2Click();
+            QVERIFY(view.nextDescription.empty());
             if (q < 10) {
                 QCOMPARE(view.focus, std::string("answer"));
+                QCOMPARE(QString::fromStdString(view.answerDescription),
+                         QString("Question %1 of 10").arg(q + 1));
                 QVERIFY(view.answer.empty() && view.verdict.empty() && view.echo.empty());
                 QVERIFY(view.checkEnabled && !view.nextEnabled);
                 QCOMPARE(view.startShown, 0);
@@ -171,6 +191,8 @@ private slots:
         }
         QCOMPARE(view.resultsShown, 1);
         QCOMPARE(view.startShown, 1);
+        // No eleventh question is announced on the way to the results.
+        QVERIFY(view.answerDescription.empty());
         QCOMPARE(state.AskedCount, 0.0);
         QCOMPARE(state.CorrectCount, 7.0);
         QCOMPARE(state.MistakeCount, 3);
@@ -215,7 +237,7 @@ private slots:
         QCOMPARE(state.PlayerName, std::string("Aiko"));
         QCOMPARE(state.QuestionTarget, 25.0);
         QVERIFY(view.answer.empty() && view.verdict.empty() && view.correctLine.empty() &&
-                view.echo.empty() && view.progress.empty());
+                view.echo.empty() && view.progress.empty() && view.nextDescription.empty());
         QVERIFY(view.checkEnabled && view.answerEnabled && !view.nextEnabled);
         QCOMPARE(view.startShown, 1);
     }

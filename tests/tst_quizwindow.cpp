@@ -1,8 +1,19 @@
 #include "windowtestkit.h"
 
+#include <QAccessible>
+
 class TestQuizWindow : public QObject
 {
     Q_OBJECT
+
+    // A control's name and description, as the accessibility bridge hands
+    // them to a screen reader.
+    using Spoken = QPair<QString, QString>;
+    static Spoken spoken(QWidget *w)
+    {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        return {a->text(QAccessible::Name), a->text(QAccessible::Description)};
+    }
 
     [[nodiscard]] static bool startEasy()
     {
@@ -20,6 +31,10 @@ private slots:
         const QPoint quizAt = Form1->pos();
         for (int q = 1; q <= 10; ++q) {
             QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+            QCOMPARE(spoken(Form1->Edit1),
+                     (Spoken{"Your answer", QString("Question %1 of 10").arg(q)}));
+            // The picture never gives its reading away.
+            QCOMPARE(spoken(Form1->Image1), (Spoken{"Katakana character to read", ""}));
             const QString answer = q <= 7 ? WindowTestKit::reading().toLower() : "xx";
             QTest::keyClicks(Form1->Edit1, answer);
             QTest::keyClick(Form1->Edit1, Qt::Key_Return);
@@ -28,6 +43,12 @@ private slots:
             QCOMPARE(Form1->Label2->text(), "Correct answer was: " + WindowTestKit::reading());
             QCOMPARE(Form1->Label5->text(), QString("%1/10").arg(q));
             QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+            QCOMPARE(
+                spoken(Form1->Button2),
+                (Spoken{"Next", QString("%1. You entered: %2. Correct answer was: %3. %4 of "
+                                        "10 answered.")
+                                    .arg(Form1->Label1->text(), answer, WindowTestKit::reading())
+                                    .arg(q)}));
             QVERIFY(!Form1->Button1->isEnabled() && !Form1->Edit1->isEnabled());
             // A second Enter goes to Next, never to a second check.
             QTest::keyClick(Form1->Button2, Qt::Key_Return);
@@ -45,6 +66,17 @@ private slots:
         QCOMPARE(Form4->Label7->text(), QString("7"));
         QCOMPARE(Form4->Label8->text(), QString("3"));
         QCOMPARE(Form4->Label10->text(), QString("70%"));
+        // What a screen reader says as the window comes up, and what it finds
+        // on each value.
+        QCOMPARE(QApplication::focusWidget(), Form4->Button1);
+        QCOMPARE(spoken(Form4->Button1),
+                 (Spoken{"Close", "Name: Ken. Questions taken: 10. Correct answers: 7. Wrong "
+                                  "answers: 3. Percentage: 70%."}));
+        QCOMPARE(spoken(Form4->Label1), (Spoken{"Name: Ken", ""}));
+        QCOMPARE(spoken(Form4->Label4), (Spoken{"Questions taken: 10", ""}));
+        QCOMPARE(spoken(Form4->Label7), (Spoken{"Correct answers: 7", ""}));
+        QCOMPARE(spoken(Form4->Label8), (Spoken{"Wrong answers: 3", ""}));
+        QCOMPARE(spoken(Form4->Label10), (Spoken{"Percentage: 70%", ""}));
         QCOMPARE(Form4->pos(), quizAt + QPoint(0, 50));
         QVERIFY(kit.services.errors.isEmpty() && kit.services.messages.isEmpty());
     }

@@ -70,6 +70,63 @@ private slots:
         QVERIFY(Form3->RadioButton5->isChecked());
     }
 
+    // Custom, once chosen, moves the focus on into the count box; Tab or
+    // Shift+Tab coming back to it leaves the focus there, so the arrow keys
+    // reach the other lengths again.
+    void backFromCustomByKeyboard_data()
+    {
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<QList<int>>("back");
+        const QList<int> tab{Qt::Key_Tab};
+        // The count box, Start, the name box, Custom.
+        const QList<int> shiftTab{Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab};
+        QTest::newRow("arrow, Tab") << "arrow" << tab;
+        QTest::newRow("arrow, Shift+Tab") << "arrow" << shiftTab;
+        QTest::newRow("click, Tab") << "click" << tab;
+        QTest::newRow("click, Shift+Tab") << "click" << shiftTab;
+    }
+    void backFromCustomByKeyboard()
+    {
+        QFETCH(QString, choose);
+        QFETCH(QList<int>, back);
+        WindowTestKit kit;
+        if (choose == "arrow") {
+            QTest::keyClick(Form3->Button1, Qt::Key_Tab);
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            }
+        } else {
+            QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
+        }
+        QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+        QTest::keyClicks(Form3->Edit1, "7");
+
+        for (int key : back) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QCOMPARE(QApplication::focusWidget(), Form3->RadioButton5);
+        QVERIFY(Form3->RadioButton5->isChecked() && Form3->Edit1->isEnabled());
+        QCOMPARE(Form3->Edit1->text(), QString("7"));
+
+        const QList<QPair<QRadioButton *, double>> upwards = {{Form3->RadioButton4, 66.0},
+                                                              {Form3->RadioButton3, 45.0},
+                                                              {Form3->RadioButton2, 25.0},
+                                                              {Form3->RadioButton1, 10.0}};
+        for (const auto &[radio, count] : upwards) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(QApplication::focusWidget(), radio);
+            QVERIFY(radio->isChecked());
+            QCOMPARE(forms::quizState().QuestionTarget, count);
+            QVERIFY(!Form3->Edit1->isEnabled());
+        }
+        // And down again to Custom, which moves the focus on as before.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+        QVERIFY(Form3->RadioButton5->isChecked());
+    }
+
     void nameBoxAndAccessibleNames()
     {
         WindowTestKit kit;
@@ -228,7 +285,8 @@ private slots:
     }
     // Each way of coming to a radio button runs its enter handler once, and
     // nothing else runs one. Three buttons as on the start window: a and b
-    // choose themselves, c (like Custom) moves the focus on into a box.
+    // choose themselves, c (like Custom) moves the focus on into a box unless
+    // the focus only came back to it.
     void enterHandlerOncePerChoice_data()
     {
         QTest::addColumn<QString>("how");
@@ -251,6 +309,8 @@ private slots:
                                << "b";
         QTest::newRow("arrow onto c") << "click b, Down" << QList<int>{0, 1, 1} << "c"
                                       << "box";
+        QTest::newRow("Tab back onto c") << "click c, Tab" << QList<int>{0, 0, 2} << "c"
+                                         << "c";
         QTest::newRow("pressed, released off it") << "press b off" << QList<int>{0, 1, 0} << "b"
                                                   << "b";
         QTest::newRow("click in an inactive window, then activation")
@@ -279,9 +339,9 @@ private slots:
             radio->setObjectName(radio->text());
             radio->setGeometry(10, 40 + 24 * i, 60, 20);
             radios << radio;
-            enters->add(radio, [&ran, i, radio, box] {
+            enters->add(radio, [&ran, i, radio, box, enters] {
                 ++ran[i];
-                if (i == 2) {
+                if (i == 2 && !enters->cameBack()) {
                     box->setFocus(Qt::OtherFocusReason);
                 }
                 radio->setChecked(true);

@@ -553,10 +553,11 @@ def drive(program, screen, glyphs):
     expect_position("results", results_x, (quiz_at[0], quiz_at[1] + 50))
     log(f"results window {results_x:#x} at {top_left(results_x)}")
     # The value lines stand one under another: name, questions, correct,
-    # mistakes, score.
+    # mistakes, score; each is named with the caption painted beside it.
     values = [n.name for n in sorted(results.labels(), key=lambda n: n.extents[1])]
     score = f"{round(right * 100 / QUESTIONS)}%"
-    expected = [PLAYER, str(QUESTIONS), str(right), str(wrong), score]
+    expected = [f"Name: {PLAYER}", f"Questions taken: {QUESTIONS}", f"Correct answers: {right}",
+                f"Wrong answers: {wrong}", f"Percentage: {score}"]
     with carry_on():
         if values != expected:
             raise Failure(f"results show {values}, expected {expected}")
