@@ -58,15 +58,18 @@ std::vector<QPixmap> makePictures()
 
 } // namespace
 
-// A main window the size of the quiz window whose label swaps its picture
-// for the next on Enter: what any Qt Widgets program pays to show a new
-// picture in answer to a key.
+// A main window the size of the quiz window with a label the size of its
+// glyph picture, which swaps its picture for the next on Enter: what any Qt
+// Widgets program pays to show a new picture in answer to a key.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
+    auto *client = new QWidget;
     auto *label = new Pictures(makePictures());
-    window.setCentralWidget(label);
+    label->setParent(client);
+    label->setGeometry(28, 117, 221, 188);
+    window.setCentralWidget(client);
     window.resize(528, 318);
     window.show();
     // Given the keyboard, as a program does with the window it shows.

@@ -110,7 +110,7 @@ if [ "${1:-}" = "--measure" ]; then
     edit="$build/bench/bare_edit"
     picture="$build/bench/bare_picture"
     easy=120,130,25,17  # the Easy radio button, in the start window
-    letter=6,150,24,20  # right of the line edit's empty caret, where "x" shows
+    letter=26,24,24,14  # right of the line edit's empty caret, where "x" shows
     # One first-key sample: DELAY PROBE KEY PROGRAM. A run that ends with
     # no figure (the program did not start or ended) counts as failed.
     first_key() {
