@@ -1,6 +1,6 @@
 // Times keys, from the moment a key is sent to the X server (the XTest
-// extension) to the first drawing the program does in answer, as the X
-// Damage extension reports it on the window that answers. Starts the
+// extension) to the drawing the program does in answer, as the X Damage
+// extension reports it on the window that answers. Starts the
 // program itself, in one of three ways:
 //
 //   latency first-key [--delay MS] [--probe X,Y,W,H] KEY PROGRAM [ARGUMENT...]
@@ -34,7 +34,12 @@
 // "ROW fail" instead of a time; in a quiz, where the next key depends on the
 // answer, the rest of the quiz is then left out and the exit status is 1.
 //
-// KEY is a key name: a single letter or digit, Tab, Return, or Shift+KEY.
+// A run that cannot go on (the program does not show a window within 20 s,
+// or ends) says why and exits with status 2, ending the program first.
+//
+// KEY is a key name: a single letter or digit, Tab, Return, or Shift+KEY;
+// or "none", which sends nothing: with first-key, a check that the probe
+// tells the key's answer from drawing that comes anyway.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
