@@ -27,7 +27,9 @@
 //       Prints "quiz-window MS" (Enter on Start to the quiz window's first
 //       frame), "echo MS", "verdict MS", "next MS" (the new question drawn)
 //       for each question, and "results-window MS" (the last Next to the
-//       results window's first frame).
+//       results window's first frame). Then Enter on the results window's
+//       Close leads back to Start, and a second quiz the same way prints
+//       "quiz-window-later" and "results-window-later" for its windows.
 //
 // A window has fallen quiet when nothing has been drawn into it for 40 ms.
 // Every wait has a deadline: a key that is not answered within 2 s prints
@@ -509,43 +511,58 @@ int quiz(char **command)
         session.settle();
     }
 
+    // Two quizzes: the first of the run, then, from the results window's
+    // Close back to the start window, another.
     const Key enter = parseKey("Return");
-    const auto shown = session.answer(enter, [&](xcb_window_t w) { return w != start; });
-    print("quiz-window", shown);
-    if (!shown) {
-        return 1;
-    }
-    const xcb_window_t quizWindow = shown->second;
-    session.settle(std::chrono::milliseconds(100));
+    xcb_window_t resultsWindow = XCB_NONE;
+    for (const std::string suffix : {"", "-later"}) {
+        const auto shown =
+            session.answer(enter, [&](xcb_window_t w) { return w != start && w != resultsWindow; });
+        print(("quiz-window" + suffix).c_str(), shown);
+        if (!shown) {
+            return 1;
+        }
+        const xcb_window_t quizWindow = shown->second;
+        session.settle(std::chrono::milliseconds(100));
 
-    const auto inQuiz = [&](xcb_window_t w) { return w == quizWindow; };
-    const int questions = 10;
-    for (int question = 1; question <= questions; ++question) {
-        const std::pair<const char *, Key> answering[] = {{"echo", parseKey("x")},
-                                                          {"verdict", enter}};
-        for (const auto &[row, key] : answering) {
-            const auto answer = session.answer(key, inQuiz);
-            print(row, answer);
-            if (!answer) {
+        const auto inQuiz = [&](xcb_window_t w) { return w == quizWindow; };
+        const int questions = 10;
+        for (int question = 1; question <= questions; ++question) {
+            const std::pair<const char *, Key> answering[] = {{"echo", parseKey("x")},
+                                                              {"verdict", enter}};
+            for (const auto &[row, key] : answering) {
+                const auto answer = session.answer(key, inQuiz);
+                print(row, answer);
+                if (!answer) {
+                    return 1;
+                }
+                session.settle();
+            }
+            if (question < questions) {
+                const auto next = session.answer(enter, inQuiz);
+                print("next", next);
+                if (!next) {
+                    return 1;
+                }
+            } else {
+                const auto results = session.answer(
+                    enter, [&](xcb_window_t w) { return w != start && w != quizWindow; });
+                print(("results-window" + suffix).c_str(), results);
+                if (!results) {
+                    return 1;
+                }
+                resultsWindow = results->second;
+            }
+            session.settle();
+        }
+        if (suffix.empty()) {
+            if (!session.answer(enter, [&](xcb_window_t w) { return w == start; })) {
+                std::fprintf(stderr, "latency: Close did not lead back to the start window\n");
+                print("quiz-window-later", std::nullopt);
                 return 1;
             }
             session.settle();
         }
-        if (question < questions) {
-            const auto next = session.answer(enter, inQuiz);
-            print("next", next);
-            if (!next) {
-                return 1;
-            }
-        } else {
-            const auto results = session.answer(
-                enter, [&](xcb_window_t w) { return w != start && w != quizWindow; });
-            print("results-window", results);
-            if (!results) {
-                return 1;
-            }
-        }
-        session.settle();
     }
     return 0;
 }

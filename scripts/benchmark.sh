@@ -9,7 +9,8 @@
 #   - key latency: from a key sent to the X server to the program's drawing
 #     in answer, medians and 90th percentiles, alternating with bare Qt
 #     windows that answer the same kind of key; KEY_RUNS program starts
-#     (30 by default) for each first-key row and KEY_RUNS quizzes played;
+#     (30 by default) for each first-key row, and KEY_RUNS runs of two
+#     quizzes played;
 #   - the Google Benchmark of the quiz engine, one question included.
 # Not a test: it prints figures, and with --write also puts them into
 # docs/PERFORMANCE.md between its "figures" and "latency" markers.
@@ -102,8 +103,8 @@ if [ "${1:-}" = "--measure" ]; then
     # Key latency. Each first-key sample is a program start of its own: the
     # program's first key is Tab from Start to Easy, told by the Easy radio
     # button being drawn chosen; the floor's is a letter in its line edit,
-    # told by the letter being drawn. Each quiz played is followed by the
-    # floors answering as many keys. Every tool run ends within its own
+    # told by the letter being drawn. Each program run plays two quizzes and
+    # is followed by the floors answering as many keys. Every tool run ends within its own
     # deadlines; a key left unanswered is counted as failed, and a quiz
     # stops there.
     latency="$build/bench/latency"
@@ -130,8 +131,8 @@ if [ "${1:-}" = "--measure" ]; then
     done
     for _ in $(seq "$key_runs"); do
         "$latency" quiz "${binary[program]}" >>"$keys_program" || true
-        "$latency" keys echo x 10 "$edit" >>"$keys_floor" || true
-        "$latency" keys next Return 10 "$picture" >>"$keys_floor" || true
+        "$latency" keys echo x 20 "$edit" >>"$keys_floor" || true
+        "$latency" keys next Return 20 "$picture" >>"$keys_floor" || true
     done
 
     # One row's samples in a keys file: median, 90th percentile (the
@@ -154,7 +155,7 @@ if [ "${1:-}" = "--measure" ]; then
     edit_title="bare line edit, a typed letter  "
     picture_title="bare label, its next picture    "
     {
-        echo "key latency, from the key sent to the X server to the drawing that answers it ($key_runs program starts for each first-key row, $key_runs quizzes, alternating with the floors; target: p90 at most 16.7 ms):"
+        echo "key latency, from the key sent to the X server to the drawing that answers it ($key_runs program starts for each first-key row, $key_runs runs of two quizzes, alternating with the floors; target: p90 at most 16.7 ms):"
         echo "  the first key, pressed as the start window's first frame appears (Tab to Easy; the floor: a letter):"
         row "$keys_program" first-key-0 "$program_title"
         row "$keys_floor" first-key-0 "$edit_title"
@@ -174,6 +175,9 @@ if [ "${1:-}" = "--measure" ]; then
         row "$keys_program" quiz-window "$program_title"
         echo "  the last Next to the results window's first frame, first results of a run:"
         row "$keys_program" results-window "$program_title"
+        echo "  the same two, second quiz of a run (after Close on the results window):"
+        row "$keys_program" quiz-window-later "$program_title"
+        row "$keys_program" results-window-later "$program_title"
     } >"$report.latency"
     exit 0
 fi
