@@ -175,8 +175,9 @@ if [ "${1:-}" = "--measure" ]; then
         row "$keys_program" quiz-window "$program_title"
         echo "  the last Next to the results window's first frame, first results of a run:"
         row "$keys_program" results-window "$program_title"
-        echo "  the same two, second quiz of a run (after Close on the results window):"
+        echo "  Enter on Start to the quiz window's first frame, second quiz of a run (after Close on the results window):"
         row "$keys_program" quiz-window-later "$program_title"
+        echo "  the last Next to the results window's first frame, second quiz of a run:"
         row "$keys_program" results-window-later "$program_title"
     } >"$report.latency"
     exit 0
