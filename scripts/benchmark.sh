@@ -6,11 +6,16 @@
 #     to its map, RUNS runs each (15 by default), the three programs
 #     alternating, with medians and their ratios;
 #   - peak memory of each (/usr/bin/time -v), median of three runs;
+#   - key latency: from a key sent to the X server to the program's drawing
+#     in answer, medians and 90th percentiles, alternating with bare Qt
+#     windows that answer the same kind of key; KEY_RUNS program starts
+#     (30 by default) for each first-key row, and KEY_RUNS runs of two
+#     quizzes played;
 #   - the Google Benchmark of the quiz engine, one question included.
 # Not a test: it prints figures, and with --write also puts them into
-# docs/PERFORMANCE.md between its "figures" markers.
+# docs/PERFORMANCE.md between its "figures" and "latency" markers.
 #
-# Usage: bash scripts/benchmark.sh [--write] [RUNS]
+# Usage: bash scripts/benchmark.sh [--write] [RUNS [KEY_RUNS]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-perf"
@@ -18,7 +23,8 @@ build="$root/build-perf"
 if [ "${1:-}" = "--measure" ]; then
     # Inside the D-Bus session, with DISPLAY set: the measurements proper.
     runs=$2
-    report=$3
+    key_runs=$3
+    report=$4
     first_frame="$build/bench/first_frame"
     names=(program label window)
     declare -A binary=(
@@ -93,6 +99,87 @@ if [ "${1:-}" = "--measure" ]; then
         awk -v p="${kb[program]}" -v l="${kb[label]}" -v w="${kb[window]}" 'BEGIN {
             printf "  above the window with a label %.1f MB (target: at most 10 MB), above the window with no text %.1f MB\n", (p - l) / 1024, (p - w) / 1024 }'
     } >"$report"
+
+    # Key latency. Each first-key sample is a program start of its own: the
+    # program's first key is Tab from Start to Easy, told by the Easy radio
+    # button being drawn chosen; the floor's is a letter in its line edit,
+    # told by the letter being drawn. Each program run plays two quizzes and
+    # is followed by the floors answering as many keys. Every tool run ends within its own
+    # deadlines; a key left unanswered is counted as failed, and a quiz
+    # stops there.
+    latency="$build/bench/latency"
+    edit="$build/bench/bare_edit"
+    picture="$build/bench/bare_picture"
+    easy=120,130,25,17  # the Easy radio button, in the start window
+    letter=26,24,24,14  # right of the line edit's empty caret, where "x" shows
+    # One first-key sample: DELAY PROBE KEY PROGRAM. A run that ends with
+    # no figure (the program did not start or ended) counts as failed.
+    first_key() {
+        local out
+        out=$("$latency" first-key --delay "$1" --probe "$2" "$3" "$4" || true)
+        echo "first-key-$1 ${out#first-key }" | sed 's/ $/ fail/'
+    }
+    keys_program="$report.keys.program"
+    keys_floor="$report.keys.floor"
+    : >"$keys_program"
+    : >"$keys_floor"
+    for _ in $(seq "$key_runs"); do
+        for delay in 0 50; do
+            first_key "$delay" "$easy" Tab "${binary[program]}" >>"$keys_program"
+            first_key "$delay" "$letter" x "$edit" >>"$keys_floor"
+        done
+    done
+    for _ in $(seq "$key_runs"); do
+        "$latency" quiz "${binary[program]}" >>"$keys_program" || true
+        "$latency" keys echo x 20 "$edit" >>"$keys_floor" || true
+        "$latency" keys next Return 20 "$picture" >>"$keys_floor" || true
+    done
+
+    # One row's samples in a keys file: median, 90th percentile (the
+    # nearest rank), how many, how many failed, how many over one frame.
+    row() {
+        awk -v row="$2" -v title="$3" '
+            $1 == row && $2 == "fail" { failed++ }
+            $1 == row && $2 != "fail" { v[++n] = $2 }
+            END {
+                if (n == 0) { printf "    %s no samples (%d failed)\n", title, failed; exit }
+                for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j > 0 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+                median = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+                rank = int(0.9 * n); if (rank < 0.9 * n) rank++
+                over = 0; for (i = 1; i <= n; i++) if (v[i] > 16.7) over++
+                printf "    %s median %6.1f ms   p90 %6.1f ms   (%d samples, %d failed, %d over 16.7 ms)\n",
+                    title, median, v[rank], n, failed + 0, over
+            }' "$1"
+    }
+    program_title="sorvel-katakana                 "
+    edit_title="bare line edit, a typed letter  "
+    picture_title="bare label, its next picture    "
+    {
+        echo "key latency, from the key sent to the X server to the drawing that answers it ($key_runs program starts for each first-key row, $key_runs runs of two quizzes, alternating with the floors; target: p90 at most 16.7 ms):"
+        echo "  the first key, pressed as the start window's first frame appears (Tab to Easy; the floor: a letter):"
+        row "$keys_program" first-key-0 "$program_title"
+        row "$keys_floor" first-key-0 "$edit_title"
+        echo "  the same key 50 ms after the first frame:"
+        row "$keys_program" first-key-50 "$program_title"
+        row "$keys_floor" first-key-50 "$edit_title"
+        echo "  a letter echoed in the answer box:"
+        row "$keys_program" echo "$program_title"
+        row "$keys_floor" echo "$edit_title"
+        echo "  a verdict (Enter in the answer box):"
+        row "$keys_program" verdict "$program_title"
+        row "$keys_floor" echo "$edit_title"
+        echo "  the next picture (Enter on Next, the next question drawn):"
+        row "$keys_program" next "$program_title"
+        row "$keys_floor" next "$picture_title"
+        echo "  Enter on Start to the quiz window's first frame, first quiz of a run:"
+        row "$keys_program" quiz-window "$program_title"
+        echo "  the last Next to the results window's first frame, first results of a run:"
+        row "$keys_program" results-window "$program_title"
+        echo "  Enter on Start to the quiz window's first frame, second quiz of a run (after Close on the results window):"
+        row "$keys_program" quiz-window-later "$program_title"
+        echo "  the last Next to the results window's first frame, second quiz of a run:"
+        row "$keys_program" results-window-later "$program_title"
+    } >"$report.latency"
     exit 0
 fi
 
@@ -102,6 +189,7 @@ if [ "${1:-}" = "--write" ]; then
     shift
 fi
 runs=${1:-15}
+key_runs=${2:-30}
 
 "$root/scripts/setup.sh" run build bench
 "$root/scripts/build.sh" "$build" -DSORVEL_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
@@ -133,7 +221,7 @@ done
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # The session bus cannot raise its file limit in a container; it says so
     # and carries on.
-    dbus-run-session -- bash "$0" --measure "$runs" "$work/startup" 2>&1 |
+    dbus-run-session -- bash "$0" --measure "$runs" "$key_runs" "$work/startup" 2>&1 |
         { grep -v 'Failed to set fd limit' || true; } >&2
 )
 
@@ -152,13 +240,23 @@ qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)
     grep -E '_(median|mean|stddev) ' "$work/quiz" | sed 's/^/  /'
     echo '```'
 } >"$work/figures"
+{
+    echo "Measured $(date -u +%Y-%m-%d) with \`bash scripts/benchmark.sh\`, in the same X server and session."
+    echo
+    echo '```'
+    cat "$work/startup.latency"
+    echo '```'
+} >"$work/latency"
 cat "$work/figures"
+echo
+cat "$work/latency"
 
 if $write; then
     doc="$root/docs/PERFORMANCE.md"
-    awk -v figures="$work/figures" '
+    awk -v figures="$work/figures" -v latency="$work/latency" '
         /^<!-- figures: begin -->$/ { print; while ((getline line < figures) > 0) print line; skip = 1; next }
-        /^<!-- figures: end -->$/ { skip = 0 }
+        /^<!-- latency: begin -->$/ { print; while ((getline line < latency) > 0) print line; skip = 1; next }
+        /^<!-- (figures|latency): end -->$/ { skip = 0 }
         !skip { print }' "$doc" >"$work/doc"
     cp "$work/doc" "$doc"
     echo "Figures written to docs/PERFORMANCE.md"

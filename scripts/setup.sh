@@ -67,6 +67,8 @@ bench=(
     # its first painted frame (the Damage extension), in a D-Bus session of
     # its own
     libxcb1-dev libxcb-damage0-dev pkg-config xvfb dbus
+    # the key-latency benchmark presses keys through the X server (XTest)
+    libxcb-xtest0-dev
     # the start-up timeline: a sampling profile and instruction counts
     linux-perf valgrind
     # the screenshots are taken by a player at the keyboard
