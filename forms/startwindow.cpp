@@ -139,7 +139,10 @@ QSize TForm3::screenRoom() const
     // Both windows have the same frame and menu bar, so the quiz window is
     // larger by the difference of their client areas. Taken from the layouts,
     // since the start window first shows before the quiz window is made.
-    return Form::screenRoom() + (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
+    const QSize larger = (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
+    const qreal scale = devicePixelRatioF();
+    return Form::screenRoom() +
+           QSize(qRound(larger.width() * scale), qRound(larger.height() * scale));
 }
 
 void TForm3::FormCreate()

@@ -18,6 +18,11 @@ up, that it appeared there at once and stayed, and that it is the active
 window; each message or confirmation box, that it stands in the middle of the
 screen, frame included. It prints every place it measured.
 
+On a scaled desktop (Xft.dpi above 96, set on the root window before the
+program starts) every place and offset the program's rules name is scaled
+with it, and a window handed another's place stands there to the screen's
+pixel; a place that the scale makes fractional may come out either side.
+
 Every place is where the program's rules put the window on a screen large
 enough for everything; on a smaller screen, pulled back just as far as it
 takes to keep the window (and, for the start window, the quiz window that
@@ -38,9 +43,22 @@ SETTLE = 0.4  # seconds a window must stand still to count as settled
 START_DESIGNED = (992, 755)
 HELP_DESIGNED = (262, 165)
 
-# The program's windows, told apart by title and client width.
+# The program's windows, told apart by title and client width (in logical
+# pixels).
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
          (TITLE, 849): "help", ("About...", 224): "about"}
+SCALE = 1.0  # the screen's pixels per logical pixel (Xft.dpi / 96)
+
+
+def scaled(point):
+    """A place or offset of the program's rules, in the screen's pixels."""
+    return tuple(v * SCALE for v in point)
+
+
+def same_place(place, expected):
+    """Whether a measured place is the expected one: exactly, or within the
+    half pixel that a fractional expected place leaves."""
+    return all(abs(p - e) <= 0.5 for p, e in zip(place, expected))
 
 
 class Desktop:
@@ -82,9 +100,9 @@ class Desktop:
         """The program's own windows on screen, by kind."""
         found = {}
         for w, name, width in self._shown():
-            kind = KINDS.get((name, width))
-            if kind:
-                found[kind] = w
+            for (title, logical), kind in KINDS.items():
+                if name == title and abs(width - logical * SCALE) < 1:
+                    found[kind] = w
         return found
 
     def box(self, title):
@@ -219,7 +237,7 @@ class Player:
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
         with carry_on():
-            if expected is not None and place != expected:
+            if expected is not None and not same_place(place, expected):
                 raise Failure(f"{step}: the {kind} window stands at {place}, "
                               f"expected {expected}")
         with carry_on():
@@ -311,9 +329,16 @@ class Player:
                 str(grab_y + dy * i // steps))
             time.sleep(0.02)
         run("xdotool", "mouseup", "1")
+        # Window managers differ in how far the first motion of a drag moves
+        # the window: where it ends up is read afterwards.
         wait_for(f"the {kind} window moved by the user",
-                 lambda: self.desktop.outer(w) == (x + dx, y + dy),
+                 lambda: self.desktop.outer(w) not in (None, (x, y)),
                  seen=lambda: f"it at {self.desktop.outer(w)}")
+        place, still_since = self.desktop.outer(w), time.monotonic()
+        while time.monotonic() - still_since < SETTLE:
+            if self.desktop.outer(w) != place:
+                place, still_since = self.desktop.outer(w), time.monotonic()
+            time.sleep(0.01)
         run("xdotool", "mousemove", "--sync", "5", "5")
 
     def expect_centred(self, step, title):
@@ -386,6 +411,7 @@ class Player:
         self.menu(kind, "Help", "About")
         step = f"row {row_about}, {kind} Help > About"
         self.expect_visible(step, [kind, "about"])
+        offset = scaled(offset)
         self.expect_place(step, "about", (at[0] + offset[0], at[1] + offset[1]))
         self.expect_active(step, "about", None, None)
         self.close_about("row 17, about closed")
@@ -416,7 +442,7 @@ class Player:
         start_at = self.expect_place("start-up", "start", None)
         self.expect_active("start-up", "start", "push button", "Start")
 
-        help_at = self.about_and_help("start", start_at, HELP_DESIGNED)
+        help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
 
         # Quiz 1: Easy, a name, the Start button (row 1).
         choose_easy_and_name(self.screen)
@@ -426,8 +452,8 @@ class Player:
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         with carry_on():
-            designed = self.inside(START_DESIGNED, *self.room("start"))
-            if start_at != designed:
+            designed = self.inside(scaled(START_DESIGNED), *self.room("start"))
+            if not same_place(start_at, designed):
                 raise Failure(f"start-up: the start window stood at {start_at}, expected "
                               f"{designed}: {START_DESIGNED} kept inside the screen with room "
                               f"for the quiz window ({self.sizes['quiz'][0]} x "
@@ -437,12 +463,12 @@ class Player:
         self.answer_questions(10)
         step = "rows 13 and 14, results of quiz 1"
         self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
         self.expect_active(step, "results", "push button", "Close")
         key("Return")
         step = "row 15, results closed by their Close button"
         self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50))
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE))
         self.expect_active(step, "start", None, None)
         # The user moves the start window: the next quiz comes up there. Up
         # and left, so that the quiz window fits there on every screen.
@@ -468,7 +494,7 @@ class Player:
         self.answer_questions(3)
         step = "rows 13 and 14, results of quiz 2"
         self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
         self.expect_active(step, "results", "push button", "Close")
 
         # The results closed by the window manager (row 16): the quiz
@@ -525,12 +551,19 @@ class Player:
         log("the program exited with 0")
 
 
-def main(app, manager, work):
+def main(app, manager, work, dpi):
+    global SCALE
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_RUNTIME_DIR=work)
     probe = Desktop(0)
     wait_for(f"{manager} to manage the screen", probe.manager_ready,
              seen=lambda: "no window manager")
+    if int(dpi) != 96:
+        # What a desktop set to a larger scale writes for its programs.
+        probe.root.change_property(probe.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                   f"Xft.dpi:\t{dpi}\n".encode())
+        probe.d.sync()
+        SCALE = int(dpi) / 96
     with open(os.path.join(work, "app.log"), "wb") as out:
         program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
     with open(os.path.join(work, "app.pid"), "w") as f:
@@ -543,7 +576,7 @@ def main(app, manager, work):
             program.kill()
             program.wait()
         os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
-        print(f"\nOuter places measured under {manager}:")
+        print(f"\nOuter places measured under {manager} at Xft.dpi {dpi}:")
         for step, kind, place in player.places:
             print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")
     if PROBLEMS:
@@ -551,8 +584,8 @@ def main(app, manager, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER")
+    if len(sys.argv) != 5:
+        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER DPI")
     try:
         main(*sys.argv[1:])
     except Failure as failure:

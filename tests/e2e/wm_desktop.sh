@@ -3,10 +3,12 @@
 # manager, which puts a frame around each window. Checks where every window's
 # outer frame stands after each hand-over, that each new window is the active
 # one, and that the window manager may not resize the windows.
-# Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER [SCREEN]
-#   WINDOW_MANAGER: openbox or metacity; SCREEN: the screen's size, 1920x1200
-#   (the default, where no window needs pulling back inside), or a smaller one
-#   such as 1920x1080 or 1366x768
+# Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER [SCREEN [DPI]]
+#   WINDOW_MANAGER: openbox, metacity, fluxbox, icewm or jwm; SCREEN: the
+#   screen's size in its own pixels, 1920x1200 (the default, where no window
+#   needs pulling back inside), or a smaller one such as 1920x1080 or
+#   1366x768; DPI: the desktop's Xft.dpi, 96 (the default) or, as a desktop
+#   set to 150 or 200 % has it, 144 or 192
 #
 # Sets up the display, the window manager and a desktop session bus with the
 # screen-reader bus on it, then hands over to wm_desktop.py, the player.
@@ -14,13 +16,14 @@
 # when this script ends.
 set -euo pipefail
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 PROGRAM WINDOW_MANAGER [SCREEN]" >&2
+if [ $# -lt 2 ] || [ $# -gt 4 ]; then
+    echo "usage: $0 PROGRAM WINDOW_MANAGER [SCREEN [DPI]]" >&2
     exit 2
 fi
 program=$(realpath "$1")
 manager=$2
 screen=${3:-1920x1200}
+dpi=${4:-96}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=tests/e2e/xsession.sh
@@ -30,8 +33,13 @@ session_logs+=(prelude)
 case "$manager" in
 openbox) manager_command=(openbox --sm-disable) ;;
 metacity) manager_command=(metacity --replace --sm-disable) ;;
-*) fail "unknown window manager '$manager' (openbox or metacity)" ;;
+fluxbox | icewm | jwm) manager_command=("$manager") ;;
+*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm or jwm)" ;;
 esac
+# Window managers write their settings into the home folder on first start:
+# a throw-away one.
+export HOME="$work/home"
+mkdir -p "$HOME"
 
 for tool in Xvfb xdotool dbus-run-session "$manager"; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
@@ -40,8 +48,10 @@ done
 python=$(find_python Xlib)
 
 [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || fail "screen '$screen' is not WIDTHxHEIGHT"
+[[ "$dpi" =~ ^[0-9]+$ ]] || fail "dpi '$dpi' is not a number"
 start_display "$screen"
 # The window manager, the program and the player share one session bus, as
 # on a desktop. The player waits for the window manager before it starts the
 # program.
-run_player 300 "${manager_command[*]}" "$python" "$here/wm_desktop.py" "$program" "$manager" "$work"
+run_player 300 "${manager_command[*]}" "$python" "$here/wm_desktop.py" "$program" "$manager" \
+    "$work" "$dpi"
