@@ -268,14 +268,31 @@ QPoint clientOnScreen(const QWidget *window)
 
 void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame)
 {
-    if (xcb_connection_t *c = x11()) {
+    xcb_connection_t *c = x11();
+    QWindow *handle = window->windowHandle();
+    if (c && handle && (window->windowFlags() & Qt::FramelessWindowHint)) {
+        // A window without a frame is its own outer frame; placed by its
+        // client area, it stands there whatever the window manager makes of
+        // its wish for no frame at first.
+        const QMargins margins = frame.value_or(QMargins());
+        const QPoint client = outer + QPoint(margins.left(), margins.top());
+        const QRect logical(toLogicalPixels(window, client), window->size());
+        if (window->geometry() != logical) {
+            window->setGeometry(logical);
+        }
+        if (handle->geometry() != logical) {
+            handle->setGeometry(logical);
+        }
+        moveNative(c, window, client);
+        return;
+    }
+    if (c) {
         // The window manager is told to put the frame at the place: it knows
         // the frame it draws. Qt tells it so (the frame's, not the client
         // area's, gravity) while it has the window's position as the
         // frame's; an unmapped window's own geometry is brought in step
         // first, or Qt would move it again as it maps it, and tell the window
         // manager otherwise.
-        QWindow *handle = window->windowHandle();
         const QRect logical(toLogicalPixels(window, outer), window->size());
         if (handle && !handle->isVisible()) {
             if (window->geometry() != logical) {

@@ -312,7 +312,7 @@ class Player:
     def close_about(self, step):
         # The about window has no keys; the player clicks "Click here to close."
         at = self.desktop.outer(self.window("about"))
-        self.click(at[0] + 140, at[1] + 182)
+        self.click(round(at[0] + 140 * SCALE), round(at[1] + 182 * SCALE))
         wait_for(f"{step}: the about window gone", lambda: "about" not in self.desktop.visible(),
                  seen=lambda: f"{self.desktop.visible()}")
 
@@ -351,7 +351,7 @@ class Player:
         still_since = time.monotonic()
         while time.monotonic() - still_since < SETTLE:
             now = self.desktop.outer(w)
-            if now != place:
+            if now is not None and now != place:
                 place, still_since = now, time.monotonic()
             time.sleep(0.01)
         box = (*place, *self.desktop.outer_size(w))
