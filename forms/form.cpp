@@ -130,10 +130,7 @@ QSize Form::outerSize() const
         layout()->activate(); // a window never shown takes its fixed size here
     }
     const QMargins margins = frame().value_or(learnedFrame(frameKind_).room(devicePixelRatioF()));
-    const qreal scale = devicePixelRatioF();
-    const QSize client(static_cast<int>(std::lround(width() * scale)),
-                       static_cast<int>(std::lround(height() * scale)));
-    return client.grownBy(margins);
+    return toScreenPixels(this, size()).grownBy(margins);
 }
 
 void Form::setVisible(bool visible)

@@ -96,9 +96,8 @@ private:
         const QPoint corner = toScreenPixels(this, logical.topLeft());
         const QPoint end = toScreenPixels(this, logical.bottomRight() + QPoint(1, 1));
         const QMargins room = frame().room(devicePixelRatioF());
-        const QPoint outer = toScreenPixels(this, QPoint(width(), height())) +
-                             QPoint(room.left() + room.right(), room.top() + room.bottom());
-        const QPoint spare = end - corner - outer;
+        const QSize outer = toScreenPixels(this, size()).grownBy(room);
+        const QPoint spare = end - corner - QPoint(outer.width(), outer.height());
         placeOuter(this, corner + QPoint(spare.x() / 2, spare.y() / 2), frame().margins());
     }
 };

@@ -1,6 +1,9 @@
 #include "windowframe.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -117,13 +120,86 @@ std::optional<QMargins> publishedFrame(xcb_connection_t *c, xcb_window_t window)
 }
 
 // Moves a native window to a place in the screen's pixels: its frame there,
-// as Qt has told the window manager (placeOuter).
+// as Qt has told the window manager (placeOuter). Its size goes with it, as
+// Qt gives it to the window manager for the window's fixed size: Qt's own
+// account of a window's size in the screen's pixels can lose a pixel to the
+// rounding of its corners at some places.
 void moveNative(xcb_connection_t *c, QWidget *window, QPoint at)
 {
-    const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y())};
+    const QSize size = toScreenPixels(window, window->size());
+    const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
+                               static_cast<uint32_t>(size.width()),
+                               static_cast<uint32_t>(size.height())};
     xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
     xcb_flush(c);
+}
+
+// Qt 6.4 tells the window manager that a window on a scaled desktop is
+// resized in steps of the scale, rounded (2 pixels at 150 %), and a window
+// manager that keeps to them (openbox) cuts a window of fixed, odd size by a
+// pixel when it is moved. Steps of one pixel keep it whole; returns whether
+// the steps were changed.
+bool wholeSizeSteps(xcb_connection_t *c, QWidget *window)
+{
+    constexpr uint32_t ResizeSteps = 1U << 6; // PResizeInc
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::vector<uint32_t> hints = property(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    // flags, 4 obsolete, minimum, maximum, steps (width, height at 9, 10)
+    if (hints.size() < 11 || !(hints[0] & ResizeSteps) || (hints[9] <= 1 && hints[10] <= 1)) {
+        return false;
+    }
+    hints[9] = 1;
+    hints[10] = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(hints.size()),
+                        hints.data());
+    return true;
+}
+
+// The place in the screen's pixels where a window not on screen yet is to
+// come up, by its frame.
+const char *const PlaceOnShow = "sorvelPlaceOnShow";
+
+// Tells the window manager where a window's frame goes as Qt maps the window.
+class PlaceOnShowFilter final : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (event->type() != QEvent::Show || !handle) {
+            return false;
+        }
+        const QVariant outer = handle->property(PlaceOnShow);
+        auto *widget = QWidget::find(handle->winId());
+        xcb_connection_t *c = x11();
+        if (!outer.isValid() || !widget || !c) {
+            return false;
+        }
+        handle->setProperty(PlaceOnShow, QVariant());
+        handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
+        moveNative(c, widget, outer.toPoint());
+        // Once mapped, the window keeps its own size, not one of Qt's steps.
+        QPointer<QWidget> shown = widget;
+        QMetaObject::invokeMethod(
+            widget,
+            [shown, c, at = outer.toPoint()] {
+                if (shown && wholeSizeSteps(c, shown)) {
+                    moveNative(c, shown, at);
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+PlaceOnShowFilter &placeOnShow()
+{
+    static PlaceOnShowFilter filter;
+    return filter;
 }
 
 // A title bar as most desktops draw one (GNOME's and KDE's are 37 pixels).
@@ -295,12 +371,16 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         // manager otherwise.
         const QRect logical(toLogicalPixels(window, outer), window->size());
         if (handle && !handle->isVisible()) {
+            // Qt brings its window's geometry in step with the widget's as
+            // it maps it, and tells the window manager to place the client
+            // area then; the frame's place is told it last, just before.
             if (window->geometry() != logical) {
                 window->setGeometry(logical);
             }
-            if (handle->geometry() != logical) {
-                handle->setGeometry(logical);
-            }
+            handle->setProperty(PlaceOnShow, outer);
+            handle->installEventFilter(&placeOnShow());
+            moveNative(c, window, outer);
+            return;
         }
         if (handle) {
             handle->setFramePosition(logical.topLeft());
@@ -325,6 +405,13 @@ QPoint toScreenPixels(const QWidget *window, QPoint logical)
     const qreal scale = window->devicePixelRatioF();
     return {static_cast<int>(std::lround(logical.x() * scale)),
             static_cast<int>(std::lround(logical.y() * scale))};
+}
+
+QSize toScreenPixels(const QWidget *window, QSize logical)
+{
+    const qreal scale = window->devicePixelRatioF();
+    return {static_cast<int>(std::lround(logical.width() * scale)),
+            static_cast<int>(std::lround(logical.height() * scale))};
 }
 
 QPoint toLogicalPixels(const QWidget *window, QPoint pixels)

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <optional>
 
@@ -78,6 +79,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
 
 // From logical pixels to the screen's and back, at a window's scale.
 QPoint toScreenPixels(const QWidget *window, QPoint logical);
+QSize toScreenPixels(const QWidget *window, QSize logical);
 QPoint toLogicalPixels(const QWidget *window, QPoint pixels);
 
 } // namespace forms
