@@ -24,7 +24,8 @@ Form *activeForm = nullptr;
 // The frame a window of each kind gets.
 FrameOfKind &learnedFrame(Form::Frame kind)
 {
-    static FrameOfKind frames[2];
+    // A window without a frame is its own outer frame: nothing to ask.
+    static FrameOfKind frames[2] = {FrameOfKind(QMargins()), FrameOfKind()};
     return frames[kind == Form::Frame::Titled];
 }
 } // namespace
@@ -34,10 +35,7 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
     : services_(services), client_(new QWidget(this)), frameKind_(frame), colour_(toQColor(colour))
 {
     place_ = toScreenPixels(this, designedPosition);
-    // Placed before its native window is made, so that the window manager
-    // is told to put the frame, not the client area, where the window is
-    // placed; it knows the frame it draws.
-    move(designedPosition);
+    placeBeforeMade(designedPosition);
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -90,10 +88,24 @@ void Form::setScreenPlace(QPoint p)
     place_ = p;
     const QWindow *window = windowHandle();
     if (!window || !window->handle()) {
-        // Before the window exists, Qt keeps the position as the frame's.
-        move(toLogicalPixels(this, p));
+        placeBeforeMade(toLogicalPixels(this, p));
     }
     placeOuter(this, p, frame());
+}
+
+void Form::placeBeforeMade(QPoint p)
+{
+    if (frameKind_ == Frame::Titled) {
+        // Placed before its native window is made, a window is placed by its
+        // frame: the window manager is told to put the frame, not the client
+        // area, there, and it knows the frame it draws.
+        move(p);
+    } else {
+        // A window without a frame is placed by its client area: a window
+        // manager may frame it for a moment as it maps it (fluxbox does),
+        // and would then put that frame there.
+        setGeometry(QRect(p, size()));
+    }
 }
 
 std::optional<QMargins> Form::frame() const

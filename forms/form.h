@@ -110,6 +110,9 @@ protected:
     QLabel *addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour);
 
 private:
+    // Places the window before its native window is made.
+    void placeBeforeMade(QPoint p);
+
     Services &services_;
     QWidget *client_;
     Frame frameKind_;

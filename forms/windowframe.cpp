@@ -160,10 +160,12 @@ bool wholeSizeSteps(xcb_connection_t *c, QWidget *window)
 }
 
 // The place in the screen's pixels where a window not on screen yet is to
-// come up, by its frame.
+// come up.
 const char *const PlaceOnShow = "sorvelPlaceOnShow";
+// Whether that place is the frame's (or else the client area's).
+const char *const PlacedByFrame = "sorvelPlacedByFrame";
 
-// Tells the window manager where a window's frame goes as Qt maps the window.
+// Tells the window manager where a window goes as Qt maps it.
 class PlaceOnShowFilter final : public QObject
 {
 public:
@@ -180,7 +182,9 @@ public:
             return false;
         }
         handle->setProperty(PlaceOnShow, QVariant());
-        handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
+        if (handle->property(PlacedByFrame).toBool()) {
+            handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
+        }
         moveNative(c, widget, outer.toPoint());
         // Once mapped, the window keeps its own size, not one of Qt's steps.
         QPointer<QWidget> shown = widget;
@@ -202,8 +206,10 @@ PlaceOnShowFilter &placeOnShow()
     return filter;
 }
 
-// A title bar as most desktops draw one (GNOME's and KDE's are 37 pixels).
-constexpr int CommonTitleBar = 37;
+// A frame at least as large as common desktops draw: GNOME's and KDE's
+// 37-pixel title bars, icewm's 5-pixel borders. Room for it on screen is
+// room for the frame the window will really get.
+constexpr QMargins CommonFrame(5, 37, 5, 5);
 
 // The frame last seen around any window with a title bar, of whatever kind:
 // the best guess for a kind not seen yet.
@@ -220,8 +226,10 @@ QMargins FrameOfKind::room(qreal scale) const
     if (margins_) {
         return *margins_;
     }
-    return titledFrameSeen().value_or(
-        QMargins(0, static_cast<int>(std::lround(CommonTitleBar * scale)), 0, 0));
+    const auto side = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    return titledFrameSeen().value_or(QMargins(side(CommonFrame.left()), side(CommonFrame.top()),
+                                               side(CommonFrame.right()),
+                                               side(CommonFrame.bottom())));
 }
 
 void FrameOfKind::ask(QWidget *window)
@@ -349,15 +357,20 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
     if (c && handle && (window->windowFlags() & Qt::FramelessWindowHint)) {
         // A window without a frame is its own outer frame; placed by its
         // client area, it stands there whatever the window manager makes of
-        // its wish for no frame at first.
-        const QMargins margins = frame.value_or(QMargins());
-        const QPoint client = outer + QPoint(margins.left(), margins.top());
+        // its wish for no frame at first (fluxbox frames it for a moment)
+        // or answers when asked (icewm answers with a frame).
+        const QPoint client = outer;
         const QRect logical(toLogicalPixels(window, client), window->size());
         if (window->geometry() != logical) {
             window->setGeometry(logical);
         }
         if (handle->geometry() != logical) {
             handle->setGeometry(logical);
+        }
+        if (!handle->isVisible()) {
+            handle->setProperty(PlaceOnShow, client);
+            handle->setProperty(PlacedByFrame, false);
+            handle->installEventFilter(&placeOnShow());
         }
         moveNative(c, window, client);
         return;
@@ -378,6 +391,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
                 window->setGeometry(logical);
             }
             handle->setProperty(PlaceOnShow, outer);
+            handle->setProperty(PlacedByFrame, true);
             handle->installEventFilter(&placeOnShow());
             moveNative(c, window, outer);
             return;

@@ -29,14 +29,18 @@ namespace forms {
 class FrameOfKind
 {
 public:
+    // A kind whose frame is known from the start (none, for windows that
+    // ask for none), or not.
+    explicit FrameOfKind(std::optional<QMargins> known = std::nullopt) : margins_(known) {}
+
     // Whether the frame is known: answered, seen, or where no window manager
     // runs, none at all.
     bool known() const { return margins_.has_value(); }
     // The frame known, if it is.
     std::optional<QMargins> margins() const { return margins_; }
     // The frame to keep room for on screen: the one known, or else the one
-    // last seen around a titled window of another kind, or else a title bar
-    // of a common size. Scale: the screen's pixels per logical pixel.
+    // last seen around a titled window of another kind, or else one as large
+    // as common desktops draw. Scale: the screen's pixels per logical pixel.
     QMargins room(qreal scale) const;
 
     // Asks the window manager for the frame of window, a window of the kind

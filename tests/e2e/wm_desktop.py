@@ -48,6 +48,10 @@ HELP_DESIGNED = (262, 165)
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
          (TITLE, 849): "help", ("About...", 224): "about"}
 SCALE = 1.0  # the screen's pixels per logical pixel (Xft.dpi / 96)
+# The frame the program keeps room for while it knows none: a window manager
+# that has not answered its question by the time the start window comes up
+# (fluxbox never does) leaves it pulled back this much further.
+COMMON_FRAME = (5, 5, 37, 5)  # left, right, top, bottom
 
 
 def scaled(point):
@@ -140,6 +144,10 @@ class Desktop:
         g = w.get_geometry()
         return g.width + extents[0] + extents[1], g.height + extents[2] + extents[3]
 
+    def client_size(self, w):
+        g = w.get_geometry()
+        return g.width, g.height
+
     def borderless(self, w):
         """Whether the window asked for no frame (Motif hints, no decorations)."""
         hints = self._property(w, "_MOTIF_WM_HINTS", self.atom("_MOTIF_WM_HINTS"))
@@ -180,6 +188,7 @@ class Player:
         self.screen = screen
         self.places = []  # (step, window, place) in the order measured
         self.sizes = {}  # each kind of window's outer size, once seen
+        self.clients = {}  # and its size without the frame
         self.sizes_checked = set()
 
     # --- waiting for the desktop ---------------------------------------------
@@ -216,6 +225,7 @@ class Player:
         first = wait_for(f"{step}: the {kind} window's frame",
                          lambda: self.desktop.outer(w), seen=lambda: "no frame extents")
         self.sizes[kind] = self.desktop.outer_size(w)
+        self.clients[kind] = self.desktop.client_size(w)
         if at is None:
             expected = None
         elif pulled_back:
@@ -453,11 +463,16 @@ class Player:
         self.expect_active(step, "quiz", "text", "Your answer")
         with carry_on():
             designed = self.inside(scaled(START_DESIGNED), *self.room("start"))
-            if not same_place(start_at, designed):
+            left, right, top, bottom = (round(side * SCALE) for side in COMMON_FRAME)
+            assumed = self.inside(scaled(START_DESIGNED), *[
+                (self.clients[k][0] + left + right, self.clients[k][1] + top + bottom)
+                for k in ("start", "quiz")])
+            if not same_place(start_at, designed) and not same_place(start_at, assumed):
                 raise Failure(f"start-up: the start window stood at {start_at}, expected "
                               f"{designed}: {START_DESIGNED} kept inside the screen with room "
                               f"for the quiz window ({self.sizes['quiz'][0]} x "
-                              f"{self.sizes['quiz'][1]})")
+                              f"{self.sizes['quiz'][1]}), or {assumed} with room for a "
+                              f"frame of {COMMON_FRAME} around it")
 
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(10)
