@@ -445,6 +445,20 @@ class Player:
         self.expect_place(f"{step}, back to {kind}", kind, at)
         return place
 
+    def play_silent(self, work):
+        """Under a window manager that never answers the frame question: the
+        program asked, did not wait for an answer, and the start window's
+        frame still comes up at its place."""
+        self.expect_place("start-up", "start", scaled(START_DESIGNED), pulled_back=False)
+        with open(os.path.join(work, "requests.log")) as taken:
+            requests = taken.read().splitlines()
+        log(f"frame requests taken: {'; '.join(requests) or 'none'}")
+        with carry_on():
+            if not requests:
+                raise Failure("the program never asked the window manager for a frame")
+        self.program.terminate()
+        self.program.wait(timeout=WAIT)
+
     def play(self):
         wait_for("the start window", lambda: self.window("start"))
         # Its designed place, pulled back for the quiz window's room, which is
@@ -585,7 +599,10 @@ def main(app, manager, work, dpi):
         f.write(str(program.pid))
     player = Player(program, Desktop(program.pid), Screen(program.pid))
     try:
-        player.play()
+        if manager == "silent":
+            player.play_silent(work)
+        else:
+            player.play()
     finally:
         if program.poll() is None:
             program.kill()

@@ -4,7 +4,10 @@
 # outer frame stands after each hand-over, that each new window is the active
 # one, and that the window manager may not resize the windows.
 # Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER [SCREEN [DPI]]
-#   WINDOW_MANAGER: openbox, metacity, fluxbox, icewm or jwm; SCREEN: the
+#   WINDOW_MANAGER: openbox, metacity, fluxbox, icewm or jwm, or silent: a
+#   stand-in (silent_wm.py) that takes the program's frame requests and
+#   never answers, under which only the start window's place is checked;
+#   SCREEN: the
 #   screen's size in its own pixels, 1920x1200 (the default, where no window
 #   needs pulling back inside), or a smaller one such as 1920x1080 or
 #   1366x768; DPI: the desktop's Xft.dpi, 96 (the default) or, as a desktop
@@ -30,22 +33,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 session_logs+=(prelude)
 
+python=$(find_python Xlib)
 case "$manager" in
 openbox) manager_command=(openbox --sm-disable) ;;
 metacity) manager_command=(metacity --replace --sm-disable) ;;
 fluxbox | icewm | jwm) manager_command=("$manager") ;;
-*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm or jwm)" ;;
+silent) manager_command=("$python" "$here/silent_wm.py" "$work/requests.log") ;;
+*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm, jwm or silent)" ;;
 esac
 # Window managers write their settings into the home folder on first start:
 # a throw-away one.
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-for tool in Xvfb xdotool dbus-run-session "$manager"; do
+for tool in Xvfb xdotool dbus-run-session "${manager_command[0]}"; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
 done
 [ -x "$program" ] || fail "no program at $program"
-python=$(find_python Xlib)
 
 [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || fail "screen '$screen' is not WIDTHxHEIGHT"
 [[ "$dpi" =~ ^[0-9]+$ ]] || fail "dpi '$dpi' is not a number"
