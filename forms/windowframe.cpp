@@ -186,7 +186,8 @@ public:
             handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
         }
         moveNative(c, widget, outer.toPoint());
-        // Once mapped, the window keeps its own size, not one of Qt's steps.
+        // Qt tells the window manager the window's size steps again as it
+        // maps it: once mapped, the window keeps its own size.
         QPointer<QWidget> shown = widget;
         QMetaObject::invokeMethod(
             widget,
@@ -367,7 +368,9 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         if (handle->geometry() != logical) {
             handle->setGeometry(logical);
         }
-        if (!handle->isVisible()) {
+        if (handle->isVisible()) {
+            wholeSizeSteps(c, window);
+        } else {
             handle->setProperty(PlaceOnShow, client);
             handle->setProperty(PlacedByFrame, false);
             handle->installEventFilter(&placeOnShow());
@@ -398,6 +401,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         }
         if (handle) {
             handle->setFramePosition(logical.topLeft());
+            wholeSizeSteps(c, window); // which Qt has just told again
         }
         // Qt's logical place may be a pixel off the screen's own.
         moveNative(c, window, outer);

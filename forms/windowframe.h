@@ -75,9 +75,9 @@ QPoint clientOnScreen(const QWidget *window);
 
 // Places a top-level window so that its outer frame's top-left corner comes
 // to outer, in the screen's pixels. On X11 the window manager is told to put
-// the frame there, and resolves that against the frame it really draws: a
-// window placed before Qt makes its native window (Qt's move()) tells the
-// window manager so once and for all, and every window of the program is.
+// the frame there (the window's gravity, told again as Qt maps a hidden
+// window), and resolves that against the frame it really draws, known or
+// not; a window that asked for no frame is placed by its client area.
 // Elsewhere Qt places the client area inside the frame given.
 void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame);
 
