@@ -63,6 +63,9 @@ bench=(
     linux-perf valgrind
     # the screenshots are taken by a player at the keyboard
     xdotool
+    # start-up under a window manager that never answers the frame question:
+    # the desktop test's stand-in, which talks to the X server itself
+    python3-xlib x11-utils
 )
 package=(
     dpkg-dev lintian file

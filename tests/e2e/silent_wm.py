@@ -21,6 +21,9 @@ TITLE = 24  # the title bar's height; no borders
 
 def main(log_path):
     d = display.Display()
+    # The program's windows may go at any moment; a request about one that
+    # has gone fails, and that is no fault of anybody's.
+    d.set_error_handler(lambda *_: None)
     root = d.screen().root
     atom = d.intern_atom
     log = open(log_path, "w", buffering=1)
@@ -74,7 +77,10 @@ def main(log_path):
         publish_clients()
 
     while True:
-        e = d.next_event()
+        try:
+            e = d.next_event()
+        except error.ConnectionClosedError:
+            return  # the X server has gone
         try:
             if e.type == X.MapRequest:
                 if e.window.id in frames:
