@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <QWindow>
 #include <exception>
-#include <utility>
 
 namespace forms {
 
@@ -25,14 +24,7 @@ namespace {
 class CentredBox final : public QMessageBox
 {
 public:
-    template <typename... Arguments>
-    explicit CentredBox(Arguments &&...arguments)
-        : QMessageBox(std::forward<Arguments>(arguments)...)
-    {
-        // Placed before Qt makes its native window, a window is placed by
-        // its frame's corner for good (see placeOuter).
-        move(0, 0);
-    }
+    using QMessageBox::QMessageBox;
 
     // Asks the window manager which frame the boxes will get, through a
     // window with a box's hints that is never shown, so that the answer is

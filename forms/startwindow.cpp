@@ -7,6 +7,7 @@
 #include "program.h"
 #include "quizwindow.h"
 #include "radioenter.h"
+#include "windowframe.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -139,10 +140,8 @@ QSize TForm3::screenRoom() const
     // Both windows have the same frame and menu bar, so the quiz window is
     // larger by the difference of their client areas. Taken from the layouts,
     // since the start window first shows before the quiz window is made.
-    const QSize larger = (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
-    const qreal scale = devicePixelRatioF();
     return Form::screenRoom() +
-           QSize(qRound(larger.width() * scale), qRound(larger.height() * scale));
+           forms::toScreenPixels(this, (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0)));
 }
 
 void TForm3::FormCreate()
