@@ -1,7 +1,8 @@
 """A window manager that never answers the frame question.
 
 It lists _NET_REQUEST_FRAME_EXTENTS among what it supports, as fluxbox does,
-takes every such request and answers none. Otherwise it is a small window
+takes every such request and answers none; with --unlisted it does not list
+it, as KDE's Wayland session does through Xwayland. Otherwise it is a small window
 manager: it frames each window it maps with a title bar, puts the frame
 where the window asks by the window's gravity (the frame's corner there for
 NorthWest, the client area for Static), publishes the frame
@@ -9,7 +10,7 @@ NorthWest, the client area for Static), publishes the frame
 _NET_CLIENT_LIST. It writes one line to the log named on its command line
 for each frame request it took, with the window it named.
 
-Usage: silent_wm.py LOG
+Usage: silent_wm.py LOG [--unlisted]
 """
 
 import sys
@@ -19,7 +20,7 @@ from Xlib import X, Xatom, Xutil, display, error
 TITLE = 24  # the title bar's height; no borders
 
 
-def main(log_path):
+def main(log_path, unlisted=False):
     d = display.Display()
     # The program's windows may go at any moment; a request about one that
     # has gone fails, and that is no fault of anybody's.
@@ -31,9 +32,10 @@ def main(log_path):
     check = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
     for w in (root, check):
         w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
-                         [atom("_NET_REQUEST_FRAME_EXTENTS"), atom("_NET_FRAME_EXTENTS"),
-                          atom("_NET_CLIENT_LIST")])
+    supported = [atom("_NET_FRAME_EXTENTS"), atom("_NET_CLIENT_LIST")]
+    if not unlisted:
+        supported.append(atom("_NET_REQUEST_FRAME_EXTENTS"))
+    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, supported)
     root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
     d.sync()
 
@@ -122,6 +124,6 @@ def main(log_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: silent_wm.py LOG")
-    main(sys.argv[1])
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--unlisted"]):
+        sys.exit("usage: silent_wm.py LOG [--unlisted]")
+    main(sys.argv[1], sys.argv[2:] == ["--unlisted"])

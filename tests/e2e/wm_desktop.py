@@ -445,17 +445,20 @@ class Player:
         self.expect_place(f"{step}, back to {kind}", kind, at)
         return place
 
-    def play_silent(self, work):
+    def play_silent(self, work, listed):
         """Under a window manager that never answers the frame question: the
-        program asked, did not wait for an answer, and the start window's
-        frame still comes up at its place."""
+        program asked where the manager offers to answer (listed), not
+        elsewhere, did not wait for an answer, and the start window's frame
+        still comes up at its place."""
         self.expect_place("start-up", "start", scaled(START_DESIGNED), pulled_back=False)
         with open(os.path.join(work, "requests.log")) as taken:
             requests = taken.read().splitlines()
         log(f"frame requests taken: {'; '.join(requests) or 'none'}")
         with carry_on():
-            if not requests:
+            if listed and not requests:
                 raise Failure("the program never asked the window manager for a frame")
+            if not listed and requests:
+                raise Failure("the program asked a window manager that does not offer to answer")
         self.program.terminate()
         self.program.wait(timeout=WAIT)
 
@@ -599,8 +602,8 @@ def main(app, manager, work, dpi):
         f.write(str(program.pid))
     player = Player(program, Desktop(program.pid), Screen(program.pid))
     try:
-        if manager == "silent":
-            player.play_silent(work)
+        if manager in ("silent", "unlisted"):
+            player.play_silent(work, listed=manager == "silent")
         else:
             player.play()
     finally:

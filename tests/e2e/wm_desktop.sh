@@ -6,7 +6,8 @@
 # Usage: wm_desktop.sh PROGRAM WINDOW_MANAGER [SCREEN [DPI]]
 #   WINDOW_MANAGER: openbox, metacity, fluxbox, icewm or jwm, or silent: a
 #   stand-in (silent_wm.py) that takes the program's frame requests and
-#   never answers, under which only the start window's place is checked;
+#   never answers, or unlisted: the same stand-in not offering to answer
+#   them; under the stand-in only the start window's place is checked;
 #   SCREEN: the
 #   screen's size in its own pixels, 1920x1200 (the default, where no window
 #   needs pulling back inside), or a smaller one such as 1920x1080 or
@@ -39,7 +40,8 @@ openbox) manager_command=(openbox --sm-disable) ;;
 metacity) manager_command=(metacity --replace --sm-disable) ;;
 fluxbox | icewm | jwm) manager_command=("$manager") ;;
 silent) manager_command=("$python" "$here/silent_wm.py" "$work/requests.log") ;;
-*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm, jwm or silent)" ;;
+unlisted) manager_command=("$python" "$here/silent_wm.py" "$work/requests.log" --unlisted) ;;
+*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm, jwm, silent or unlisted)" ;;
 esac
 # Window managers write their settings into the home folder on first start:
 # a throw-away one.
