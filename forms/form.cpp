@@ -149,15 +149,13 @@ void Form::setVisible(bool visible)
 {
     // Still on screen: its place and frame are the ones the user last saw.
     // A window hidden again before the window manager framed it (the start
-    // window at the end of a quiz) has no frame yet; it stands where the
-    // frame it had before puts it.
+    // window at the end of a quiz) stands where it was placed.
     if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
         if (const std::optional<QMargins> around = frameAround(this)) {
             frame_ = around;
             learnedFrame(frameKind_).seen(around);
+            place_ = clientOnScreen(this) - QPoint(around->left(), around->top());
         }
-        const QMargins margins = frame().value_or(QMargins());
-        place_ = clientOnScreen(this) - QPoint(margins.left(), margins.top());
     }
     QMainWindow::setVisible(visible);
 }

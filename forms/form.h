@@ -59,7 +59,7 @@ public:
     // has come.
     void learnFrame();
     // The whole window's size, frame included, in the screen's pixels; a
-    // frame nobody knows yet counts as a title bar of a common size.
+    // frame nobody knows yet counts as one as large as common desktops draw.
     QSize outerSize() const;
 
     // The room this window needs on screen at its top-left corner, in the

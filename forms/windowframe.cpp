@@ -316,14 +316,18 @@ std::optional<QMargins> frameAround(const QWidget *window)
         if (!window->testAttribute(Qt::WA_WState_Created)) {
             return std::nullopt;
         }
-        if (std::optional<QMargins> published =
-                publishedFrame(c, static_cast<xcb_window_t>(window->winId()))) {
-            return published;
-        }
         if (windowManager(c) == Manager::None) {
             return QMargins();
         }
-        return std::nullopt;
+        // Framed, the window sits in the window manager's frame, no longer
+        // on the root window; the frame published before (an answer to the
+        // frame question, or the last showing's) is not around it yet.
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+        if (!tree || tree->parent == tree->root) {
+            return std::nullopt;
+        }
+        return publishedFrame(c, id);
     }
     // Elsewhere Qt's own account, which has no frame before the window is
     // framed.
