@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QValidator>
 #include <QWindow>
+#include <cmath>
 
 namespace forms {
 
@@ -24,16 +25,18 @@ Form *activeForm = nullptr;
 // The frame a window of each kind gets.
 FrameOfKind &learnedFrame(Form::Frame kind)
 {
-    static FrameOfKind frames[2];
+    // A window without a frame is its own outer frame: nothing to ask.
+    static FrameOfKind frames[2] = {FrameOfKind(QMargins()), FrameOfKind()};
     return frames[kind == Form::Frame::Titled];
 }
 } // namespace
 
 Form::Form(Services &services, const QString &caption, Frame frame, QSize clientSize,
            QPoint designedPosition, quiz::Rgb colour)
-    : services_(services), client_(new QWidget(this)), frameKind_(frame), place_(designedPosition),
-      colour_(toQColor(colour))
+    : services_(services), client_(new QWidget(this)), frameKind_(frame), colour_(toQColor(colour))
 {
+    place_ = toScreenPixels(this, designedPosition);
+    placeBeforeMade(designedPosition);
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -52,59 +55,86 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
     // the window manager is told equal minimum and maximum sizes and offers
     // no resizing.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The first window of its kind asks the window manager now which frame
+    // it will get, so that the answer is in when it is first shown.
+    askFrame();
 }
 
 QPoint Form::place() const
 {
+    return toLogicalPixels(this, screenPlace());
+}
+
+QPoint Form::screenPlace() const
+{
     if (!isVisible()) {
         return place_;
     }
-    // The window system's own account: pos() may still count the frame
-    // the window manager had before it published the present one.
-    const QWindow *window = windowHandle();
-    return window ? window->framePosition() : pos();
+    // The window system's own account, in its own pixels; until the window
+    // manager has framed the window, the place it was given.
+    const std::optional<QMargins> around = frameAround(this);
+    if (!around) {
+        return place_;
+    }
+    return clientOnScreen(this) - QPoint(around->left(), around->top());
 }
 
 void Form::setPlace(QPoint p)
 {
+    setScreenPlace(toScreenPixels(this, p));
+}
+
+void Form::setScreenPlace(QPoint p)
+{
     place_ = p;
     const QWindow *window = windowHandle();
     if (!window || !window->handle()) {
-        // Before the window exists, Qt keeps the position as the frame's,
-        // and the window manager is asked to put the frame there when it
-        // first shows the window.
+        placeBeforeMade(toLogicalPixels(this, p));
+    }
+    placeOuter(this, p, frame());
+}
+
+void Form::placeBeforeMade(QPoint p)
+{
+    if (frameKind_ == Frame::Titled) {
+        // Placed before its native window is made, a window is placed by its
+        // frame: the window manager is told to put the frame, not the client
+        // area, there, and it knows the frame it draws.
         move(p);
-        return;
-    }
-    // Otherwise the client area goes where the frame puts it, and the
-    // window manager keeps it there. Qt's own account of the frame in pos()
-    // and move() can lag behind the window manager's, and is lost while the
-    // window is hidden and has no frame; the window's own frame, or the one
-    // it had when last shown, is the one it will get.
-    const QMargins margins = frame();
-    const QRect client(p + QPoint(margins.left(), margins.top()), size());
-    if (client != geometry()) {
-        setGeometry(client);
+    } else {
+        // A window without a frame is placed by its client area: a window
+        // manager may frame it for a moment as it maps it (fluxbox does),
+        // and would then put that frame there.
+        setGeometry(QRect(p, size()));
     }
 }
 
-QMargins Form::frame() const
+std::optional<QMargins> Form::frame() const
 {
-    if (isVisible() && windowHandle()) {
-        return windowHandle()->frameMargins();
+    if (isVisible()) {
+        if (std::optional<QMargins> around = frameAround(this)) {
+            return around;
+        }
     }
-    return frame_.isNull() ? learnedFrame(frameKind_).margins() : frame_;
+    return frame_ ? frame_ : learnedFrame(frameKind_).margins();
 }
 
-void Form::learnFrame()
+void Form::askFrame()
 {
-    if (isVisible() || !frame_.isNull() || learnedFrame(frameKind_).known()) {
+    if (frame_ || learnedFrame(frameKind_).known()) {
         return;
     }
     // The window manager answers for the window's hints: its fixed size
     // among them, which the layout sets.
     layout()->activate();
-    learnedFrame(frameKind_).askOnce(this);
+    learnedFrame(frameKind_).ask(this);
+}
+
+void Form::learnFrame()
+{
+    if (!isVisible() && !frame_) {
+        learnedFrame(frameKind_).takeAnswer();
+    }
 }
 
 QSize Form::outerSize() const
@@ -112,7 +142,23 @@ QSize Form::outerSize() const
     if (!isVisible() && layout()) {
         layout()->activate(); // a window never shown takes its fixed size here
     }
-    return size().grownBy(frame());
+    const QMargins margins = frame().value_or(learnedFrame(frameKind_).room(devicePixelRatioF()));
+    return toScreenPixels(this, size()).grownBy(margins);
+}
+
+void Form::setVisible(bool visible)
+{
+    // Still on screen: its place and frame are the ones the user last saw.
+    // A window hidden again before the window manager framed it (the start
+    // window at the end of a quiz) stands where it was placed.
+    if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
+        if (const std::optional<QMargins> around = frameAround(this)) {
+            frame_ = around;
+            learnedFrame(frameKind_).seen(around);
+            place_ = clientOnScreen(this) - QPoint(around->left(), around->top());
+        }
+    }
+    QMainWindow::setVisible(visible);
 }
 
 Form::~Form()
@@ -191,20 +237,17 @@ void Form::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), colour_);
 }
 
+void Form::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Qt may have moved the window again as it gave it its final size.
+    if (!event->spontaneous()) {
+        placeOuter(this, place_, frame());
+    }
+}
+
 void Form::hideEvent(QHideEvent *event)
 {
-    // Still on screen as far as Qt knows: its place and frame are the ones
-    // the user last saw. A window hidden again before the window manager
-    // framed it (the start window at the end of a quiz) has no frame yet;
-    // it stands where the frame it had before puts it.
-    if (const QWindow *window = windowHandle(); window && !event->spontaneous()) {
-        const QMargins margins = window->frameMargins();
-        if (!margins.isNull()) {
-            frame_ = margins;
-            learnedFrame(frameKind_).seen(margins);
-        }
-        place_ = window->geometry().topLeft() - QPoint(frame_.left(), frame_.top());
-    }
     if (activeForm == this) {
         activeForm = nullptr;
     }

@@ -12,6 +12,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
 namespace forms {
@@ -38,28 +39,40 @@ public:
 
     // Where the outer frame's top-left corner stands, or, while hidden, where
     // it stood or has been placed since: there it comes up when next shown.
+    // In logical pixels; screenPlace() has it in the screen's own.
     QPoint place() const;
-    // Moves the outer frame's top-left corner to p. A hidden window is
-    // placed before the window system shows it again, so that it comes up
-    // there at once.
+    QPoint screenPlace() const;
+    // Moves the outer frame's top-left corner to p, in logical pixels, or in
+    // the screen's own. A hidden window is placed before the window system
+    // shows it again, so that it comes up there at once.
     void setPlace(QPoint p);
-    // The frame the window manager puts around this window: learned when it
-    // was last on screen, or from another window with the same kind of frame,
-    // or, before any was shown, asked of the window manager (learnFrame).
-    QMargins frame() const;
-    // Before the first window of its kind is shown, asks the window manager
-    // which frame it will get, so that its place on screen can count it.
+    void setScreenPlace(QPoint p);
+    // The frame the window manager puts around this window, in the screen's
+    // pixels: the one around it now, or the one it had when last on screen,
+    // or the one another window with the same kind of frame had or was
+    // answered with (learnFrame). Empty while nobody knows.
+    std::optional<QMargins> frame() const;
+    // Asks the window manager which frame the windows of this kind get,
+    // unless that is known or asked already. Never waits for the answer.
+    void askFrame();
+    // Before the window is shown: takes the window manager's answer, if it
+    // has come.
     void learnFrame();
-    // The whole window's size, frame included.
+    // The whole window's size, frame included, in the screen's pixels; a
+    // frame nobody knows yet counts as one as large as common desktops draw.
     QSize outerSize() const;
 
-    // The room this window needs on screen at its top-left corner: its own
-    // frame, or more where a larger window will be placed exactly over it.
+    // The room this window needs on screen at its top-left corner, in the
+    // screen's pixels: its own frame, or more where a larger window will be
+    // placed exactly over it.
     virtual QSize screenRoom() const { return outerSize(); }
     // Runs just before the window is shown, for a window whose place
     // depends on others at that moment; placed first, it appears there at
     // once instead of coming up elsewhere and moving.
     virtual void placeBeforeShowing() {}
+
+    // Hiding, keeps where the window stood and the frame it had.
+    void setVisible(bool visible) override;
 
     // A disabled window takes no input, and Qt takes the keyboard focus off
     // its controls; enabled again, the window gives it back to the control
@@ -79,6 +92,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
     QLabel *addPicture(const QString &name, QPoint at, QSize size);
@@ -96,11 +110,14 @@ protected:
     QLabel *addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour);
 
 private:
+    // Places the window before its native window is made.
+    void placeBeforeMade(QPoint p);
+
     Services &services_;
     QWidget *client_;
     Frame frameKind_;
-    QPoint place_;
-    QMargins frame_; // the frame it had when last hidden; none before
+    QPoint place_;                  // in the screen's pixels
+    std::optional<QMargins> frame_; // the frame it had when last on screen
     QColor colour_;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;

@@ -1,6 +1,7 @@
 #include "handover.h"
 
 #include "form.h"
+#include "windowframe.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -9,14 +10,16 @@ namespace forms {
 
 namespace {
 // The place nearest to at where a box of the given size (a window with its
-// frame) lies inside the screen's available area.
+// frame) lies inside the screen's available area; all in the screen's pixels.
 QPoint insideScreen(const QWidget *w, QPoint at, QSize room)
 {
     QScreen *screen = w->screen();
     if (!screen) {
         return at;
     }
-    const QRect area = screen->availableGeometry();
+    const QRect logical = screen->availableGeometry();
+    const QRect area(toScreenPixels(w, logical.topLeft()),
+                     toScreenPixels(w, logical.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
     const QRect box(at, room);
     if (area.contains(box)) {
         return at;
@@ -34,7 +37,7 @@ void show(Form *w)
     if (!w->isVisible()) {
         w->learnFrame();
         w->placeBeforeShowing();
-        w->setPlace(insideScreen(w, w->place(), w->screenRoom()));
+        w->setScreenPlace(insideScreen(w, w->screenPlace(), w->screenRoom()));
         w->QWidget::show();
     }
     w->raise();
@@ -63,9 +66,11 @@ void disable(Form *w)
 
 void place(Form *w, const Form *v, int dy, int dx)
 {
-    // Top, then left; together, so the window moves once.
-    const QPoint at = v->place() + QPoint(dx, dy);
-    w->setPlace(w->isVisible() ? insideScreen(w, at, w->screenRoom()) : at);
+    // Top, then left; together, so the window moves once. In the screen's
+    // pixels, as the window system has v, so that a window handed the place
+    // of another stands exactly there at any scale.
+    const QPoint at = v->screenPlace() + toScreenPixels(w, QPoint(dx, dy));
+    w->setScreenPlace(w->isVisible() ? insideScreen(w, at, w->screenRoom()) : at);
 }
 
 } // namespace forms

@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <exception>
@@ -27,6 +29,37 @@ class CentredBox final : public QMessageBox
 public:
     using QMessageBox::QMessageBox;
 
+    // Asks the window manager which frame the boxes will get, through a
+    // window with a box's hints that is never shown, so that the answer is
+    // in before the first box.
+    static void askFrame()
+    {
+        if (frame().known()) {
+            return;
+        }
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            return; // nobody to ask
+        }
+        auto *probe = new QWindow;
+        probe->setFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        probe->setTitle(ApplicationTitle);
+        probe->setMinimumSize(QSize(200, 100));
+        probe->setMaximumSize(QSize(200, 100));
+        probe->resize(200, 100);
+        frame().ask(probe);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, probe, [probe] { delete probe; });
+    }
+
+    void setVisible(bool visible) override
+    {
+        // Still on screen: the frame around it is the one the next box gets.
+        if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
+            frame().seen(frameAround(this));
+        }
+        QMessageBox::setVisible(visible);
+    }
+
 protected:
     void showEvent(QShowEvent *event) override
     {
@@ -35,14 +68,6 @@ protected:
         if (!event->spontaneous()) {
             centre();
         }
-    }
-
-    void hideEvent(QHideEvent *event) override
-    {
-        if (const QWindow *window = windowHandle()) {
-            frame().seen(window->frameMargins());
-        }
-        QMessageBox::hideEvent(event);
     }
 
 private:
@@ -55,23 +80,30 @@ private:
 
     void centre()
     {
-        frame().askOnce(this);
-        const QMargins margins = frame().margins();
+        frame().takeAnswer();
         const QScreen *on = screen();
         if (!on) {
             return;
         }
-        const QRect area = on->availableGeometry();
-        const QSize outer = size().grownBy(margins);
-        const QPoint corner = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
-                                                      (area.height() - outer.height()) / 2);
-        // The box exists on the window system by now: the place given is its
-        // client area's, inside the frame.
-        move(corner + QPoint(margins.left(), margins.top()));
+        // In the screen's pixels, so that the box stands in the middle to
+        // the pixel at any scale.
+        const QRect logical = on->availableGeometry();
+        const QPoint corner = toScreenPixels(this, logical.topLeft());
+        const QPoint end = toScreenPixels(this, logical.bottomRight() + QPoint(1, 1));
+        const QMargins room = frame().room(devicePixelRatioF());
+        const QSize outer = toScreenPixels(this, size()).grownBy(room);
+        const QPoint spare = end - corner - QPoint(outer.width(), outer.height());
+        placeOuter(this, corner + QPoint(spare.x() / 2, spare.y() / 2), frame().margins());
     }
 };
 
 } // namespace
+
+DesktopServices::DesktopServices()
+{
+    // Once the event loop turns: the start window is made and shown by then.
+    QTimer::singleShot(0, qApp, [] { CentredBox::askFrame(); });
+}
 
 bool DesktopServices::confirm(const QString &question)
 {

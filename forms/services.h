@@ -37,6 +37,7 @@ public:
 class DesktopServices final : public Services
 {
 public:
+    DesktopServices();
     bool confirm(const QString &question) override;
     void message(const QString &text) override;
     void error(const QString &text) override;

@@ -7,6 +7,7 @@
 #include "program.h"
 #include "quizwindow.h"
 #include "radioenter.h"
+#include "windowframe.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -142,7 +143,8 @@ QSize TForm3::screenRoom() const
     // larger by the difference of their client areas. Taken from the two
     // windows' ClientSize constants, since the start window first shows before
     // the quiz window is made.
-    return Form::screenRoom() + (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0));
+    return Form::screenRoom() +
+           forms::toScreenPixels(this, (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0)));
 }
 
 void TForm3::FormCreate()

@@ -1,49 +1,89 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
+#include <QSize>
+#include <cstdint>
 #include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace forms {
 
-// The frame the window manager will put around a window that has not been
-// shown yet, asked of the window manager itself (EWMH's
-// _NET_REQUEST_FRAME_EXTENTS): it answers for the window's own hints, title,
-// decorations and fixed size, which must be set by then. On X11 it makes the
-// native window if there is none yet. Empty where nobody can answer: no X11,
-// no window manager, or one that does not know the request or stays silent
-// (given up after 200 ms). Takes a few milliseconds under a window manager.
-std::optional<QMargins> askFrame(QWidget *window);
+// Frames and places in the screen's own pixels. Qt gives a program places
+// and sizes in logical pixels, which on a scaled desktop are fractions of the
+// screen's (a 1-pixel border is two thirds of a logical pixel at 150 %): a
+// place read through them and given back moves a window by a pixel. The
+// windows' places are therefore read from and given to the window system in
+// its own pixels; without X11 (the offscreen platform) Qt's logical places,
+// scaled, stand in.
 
 // The frame the windows of one kind get (titled windows, borderless ones,
-// message boxes): asked of the window manager before the first of them is
-// shown, then the one last seen around any of them.
+// message boxes), in the screen's pixels: the window manager's answer to a
+// question asked before the first of them is shown, then the one last seen
+// around any of them. The question never waits for its answer: it is read
+// when the first window is about to be shown, and one that has not come by
+// then (a window manager that answers only once the window is mapped, or
+// never) leaves the frame unknown until a window of the kind is seen framed.
 class FrameOfKind
 {
 public:
-    // What is known; no frame before anything was asked or seen.
-    QMargins margins() const { return margins_.value_or(QMargins()); }
+    // A kind whose frame is known from the start (none, for windows that
+    // ask for none), or not.
+    explicit FrameOfKind(std::optional<QMargins> known = std::nullopt) : margins_(known) {}
+
+    // Whether the frame is known: answered, seen, or where no window manager
+    // runs, none at all.
     bool known() const { return margins_.has_value(); }
-    // Asks the window manager, unless already known. Nobody answers where
-    // there is no window manager: there is no frame.
-    void askOnce(QWidget *window)
-    {
-        if (!margins_) {
-            margins_ = askFrame(window).value_or(QMargins());
-        }
-    }
+    // The frame known, if it is.
+    std::optional<QMargins> margins() const { return margins_; }
+    // The frame to keep room for on screen: the one known, or else the one
+    // last seen around a titled window of another kind, or else one as large
+    // as common desktops draw. Scale: the screen's pixels per logical pixel.
+    QMargins room(qreal scale) const;
+
+    // Asks the window manager for the frame of window, a window of the kind
+    // not shown yet, unless the frame is known or already asked for. Makes
+    // the native window; its hints (title, decorations, fixed size) must be
+    // set by then, since the answer follows them. Returns at once.
+    void ask(QWidget *window);
+    // The same for a bare window standing in for one of the kind.
+    void ask(QWindow *window);
+    // Takes the answer to the question asked, if it has come; to be called
+    // when a window of the kind is about to be shown.
+    void takeAnswer();
     // The frame seen around a window of the kind; a window not framed yet
     // tells nothing.
-    void seen(const QMargins &margins)
-    {
-        if (!margins.isNull()) {
-            margins_ = margins;
-        }
-    }
+    void seen(const std::optional<QMargins> &margins);
 
 private:
+    void askNative(uintptr_t id);
+
     std::optional<QMargins> margins_;
+    uintptr_t asked_ = 0; // the window the question named, while unanswered
 };
+
+// The frame the window manager has put around a window on screen, in the
+// screen's pixels; none known while it has not framed it (or where it
+// publishes no frame), zero where no window manager runs.
+std::optional<QMargins> frameAround(const QWidget *window);
+
+// Where the top-left corner of a window's client area stands on the screen,
+// in the screen's pixels, as the window system has it.
+QPoint clientOnScreen(const QWidget *window);
+
+// Places a top-level window so that its outer frame's top-left corner comes
+// to outer, in the screen's pixels. On X11 the window manager is told to put
+// the frame there (the window's gravity, told again as Qt maps a hidden
+// window), and resolves that against the frame it really draws, known or
+// not; a window that asked for no frame is placed by its client area.
+// Elsewhere Qt places the client area inside the frame given.
+void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame);
+
+// From logical pixels to the screen's and back, at a window's scale.
+QPoint toScreenPixels(const QWidget *window, QPoint logical);
+QSize toScreenPixels(const QWidget *window, QSize logical);
+QPoint toLogicalPixels(const QWidget *window, QPoint pixels);
 
 } // namespace forms

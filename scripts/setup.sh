@@ -6,9 +6,10 @@
 #   run       what the built program loads: Qt's X11 plugin, its fonts
 #   build     a compiler, CMake, Qt Widgets, fontconfig's headers
 #   test      what the tests use: Qt's private headers, X servers and window
-#             managers, Japanese input methods, a player at the keyboard, the
-#             desktop-file checkers, the fonts the picture generator draws
-#             with, and qemu to run it as other processors
+#             managers (openbox, metacity, fluxbox, icewm, jwm), Japanese input
+#             methods, a player at the keyboard, the desktop-file checkers, the
+#             fonts the picture generator draws with, and qemu to run it as
+#             other processors
 #   bench     the benchmarks and the screenshots
 #   package   the .deb: dpkg-shlibdeps and lintian; fontconfig's tools for the
 #             check of the installed package
@@ -44,9 +45,11 @@ test=(
     # the end-to-end player reads the windows as a screen reader does, and
     # grabs the screen with imagemagick's import
     python3-pyatspi at-spi2-core imagemagick
-    # the same play under real window managers; both players talk to the X
-    # server itself (window frames, where the program has drawn)
-    openbox metacity python3-xlib
+    # the same play under real window managers (fluxbox tells a window's
+    # frame only once it is on screen; icewm and jwm keep panels); both
+    # players talk to the X server itself (window frames, where the program
+    # has drawn)
+    openbox metacity fluxbox icewm jwm python3-xlib
     # Qt's GTK platform theme, which Qt loads in a GNOME session: the
     # screen-reader test runs the program as there
     qt6-gtk-platformtheme
@@ -73,6 +76,9 @@ bench=(
     linux-perf valgrind
     # the screenshots are taken by a player at the keyboard
     xdotool
+    # start-up under a window manager that never answers the frame question:
+    # the desktop test's stand-in, which talks to the X server itself
+    python3-xlib x11-utils
 )
 package=(
     dpkg-dev lintian file

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(state.QuestionTarget, 10.0);
         // Give or take the frame, which the start window could not know
         // before its first showing.
-        const QMargins frame = Form3->frame();
+        const QMargins frame = Form3->frame().value_or(QMargins());
         const QPoint off = Form1->place() - startPlace;
         QVERIFY2(qAbs(off.x()) <= frame.left() + frame.right() &&
                      qAbs(off.y()) <= frame.top() + frame.bottom(),

@@ -18,6 +18,11 @@ up, that it appeared there at once and stayed, and that it is the active
 window; each message or confirmation box, that it stands in the middle of the
 screen, frame included. It prints every place it measured.
 
+On a scaled desktop (Xft.dpi above 96, set on the root window before the
+program starts) every place and offset the program's rules name is scaled
+with it, and a window handed another's place stands there to the screen's
+pixel; a place that the scale makes fractional may come out either side.
+
 Every place is where the program's rules put the window on a screen large
 enough for everything; on a smaller screen, pulled back just as far as it
 takes to keep the window (and, for the start window, the quiz window that
@@ -41,13 +46,13 @@ HELP_DESIGNED = (262, 165)
 def stand_still(what, first, probe):
     """The places probe() gave, starting from first, until the last had not
     changed for SETTLE seconds; fails when they keep changing for WAIT
-    seconds."""
+    seconds. A moment with no place (no frame published) is skipped."""
     seen = [first]
     still_since = time.monotonic()
     deadline = still_since + WAIT
     while time.monotonic() - still_since < SETTLE:
         place = probe()
-        if place != seen[-1]:
+        if place is not None and place != seen[-1]:
             seen.append(place)
             still_since = time.monotonic()
         if time.monotonic() > deadline:
@@ -56,9 +61,26 @@ def stand_still(what, first, probe):
     return seen
 
 
-# The program's windows, told apart by title and client width.
+# The program's windows, told apart by title and client width (in logical
+# pixels).
 KINDS = {(TITLE, 523): "start", (TITLE, 528): "quiz", (TITLE, 520): "results",
          (TITLE, 849): "help", ("About...", 224): "about"}
+SCALE = 1.0  # the screen's pixels per logical pixel (Xft.dpi / 96)
+# The frame the program keeps room for while it knows none: a window manager
+# that has not answered its question by the time the start window comes up
+# (fluxbox never does) leaves it pulled back this much further.
+COMMON_FRAME = (5, 5, 37, 5)  # left, right, top, bottom
+
+
+def scaled(point):
+    """A place or offset of the program's rules, in the screen's pixels."""
+    return tuple(v * SCALE for v in point)
+
+
+def same_place(place, expected):
+    """Whether a measured place is the expected one: exactly, or within the
+    half pixel that a fractional expected place leaves."""
+    return all(abs(p - e) <= 0.5 for p, e in zip(place, expected))
 
 
 class Desktop:
@@ -100,9 +122,9 @@ class Desktop:
         """The program's own windows on screen, by kind."""
         found = {}
         for w, name, width in self._shown():
-            kind = KINDS.get((name, width))
-            if kind:
-                found[kind] = w
+            for (title, logical), kind in KINDS.items():
+                if name == title and abs(width - logical * SCALE) < 1:
+                    found[kind] = w
         return found
 
     def box(self, title):
@@ -139,6 +161,10 @@ class Desktop:
         extents = self._property(w, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
         g = w.get_geometry()
         return g.width + extents[0] + extents[1], g.height + extents[2] + extents[3]
+
+    def client_size(self, w):
+        g = w.get_geometry()
+        return g.width, g.height
 
     def borderless(self, w):
         """Whether the window asked for no frame (Motif hints, no decorations)."""
@@ -180,6 +206,7 @@ class Player:
         self.screen = screen
         self.places = []  # (step, window, place) in the order measured
         self.sizes = {}  # each kind of window's outer size, once seen
+        self.clients = {}  # and its size without the frame
         self.sizes_checked = set()
 
     # --- waiting for the desktop ---------------------------------------------
@@ -216,6 +243,7 @@ class Player:
         first = wait_for(f"{step}: the {kind} window's frame",
                          lambda: self.desktop.outer(w), seen=lambda: "no frame extents")
         self.sizes[kind] = self.desktop.outer_size(w)
+        self.clients[kind] = self.desktop.client_size(w)
         if at is None:
             expected = None
         elif pulled_back:
@@ -227,7 +255,7 @@ class Player:
         self.places.append((step, kind, place))
         log(f"{step}: {kind} window at {place}")
         with carry_on():
-            if expected is not None and place != expected:
+            if expected is not None and not same_place(place, expected):
                 raise Failure(f"{step}: the {kind} window stands at {place}, "
                               f"expected {expected}")
         with carry_on():
@@ -302,7 +330,7 @@ class Player:
     def close_about(self, step):
         # The about window has no keys; the player clicks "Click here to close."
         at = self.desktop.outer(self.window("about"))
-        self.click(at[0] + 140, at[1] + 182)
+        self.click(round(at[0] + 140 * SCALE), round(at[1] + 182 * SCALE))
         wait_for(f"{step}: the about window gone", lambda: "about" not in self.desktop.visible(),
                  seen=lambda: f"{self.desktop.visible()}")
 
@@ -319,9 +347,16 @@ class Player:
                 str(grab_y + dy * i // steps))
             time.sleep(0.02)
         run("xdotool", "mouseup", "1")
+        # Window managers differ in how far the first motion of a drag moves
+        # the window: where it ends up is read afterwards.
         wait_for(f"the {kind} window moved by the user",
-                 lambda: self.desktop.outer(w) == (x + dx, y + dy),
+                 lambda: self.desktop.outer(w) not in (None, (x, y)),
                  seen=lambda: f"it at {self.desktop.outer(w)}")
+        place, still_since = self.desktop.outer(w), time.monotonic()
+        while time.monotonic() - still_since < SETTLE:
+            if self.desktop.outer(w) != place:
+                place, still_since = self.desktop.outer(w), time.monotonic()
+            time.sleep(0.01)
         run("xdotool", "mousemove", "--sync", "5", "5")
 
     def expect_centred(self, step, title):
@@ -389,6 +424,7 @@ class Player:
         self.menu(kind, "Help", "About")
         step = f"row {row_about}, {kind} Help > About"
         self.expect_visible(step, [kind, "about"])
+        offset = scaled(offset)
         self.expect_place(step, "about", (at[0] + offset[0], at[1] + offset[1]))
         self.expect_active(step, "about", None, None)
         self.close_about("row 17, about closed")
@@ -412,6 +448,23 @@ class Player:
         self.expect_place(f"{step}, back to {kind}", kind, at)
         return place
 
+    def play_silent(self, work, listed):
+        """Under a window manager that never answers the frame question: the
+        program asked where the manager offers to answer (listed), not
+        elsewhere, did not wait for an answer, and the start window's frame
+        still comes up at its place."""
+        self.expect_place("start-up", "start", scaled(START_DESIGNED), pulled_back=False)
+        with open(os.path.join(work, "requests.log")) as taken:
+            requests = taken.read().splitlines()
+        log(f"frame requests taken: {'; '.join(requests) or 'none'}")
+        with carry_on():
+            if listed and not requests:
+                raise Failure("the program never asked the window manager for a frame")
+            if not listed and requests:
+                raise Failure("the program asked a window manager that does not offer to answer")
+        self.program.terminate()
+        self.program.wait(timeout=WAIT)
+
     def play(self):
         wait_for("the start window", lambda: self.window("start"))
         # Its designed place, pulled back for the quiz window's room, which is
@@ -419,7 +472,7 @@ class Player:
         start_at = self.expect_place("start-up", "start", None)
         self.expect_active("start-up", "start", "push button", "Start")
 
-        help_at = self.about_and_help("start", start_at, HELP_DESIGNED)
+        help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
 
         # Quiz 1: Easy, a name, the Start button (row 1).
         choose_easy_and_name(self.screen)
@@ -429,23 +482,28 @@ class Player:
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         with carry_on():
-            designed = self.inside(START_DESIGNED, *self.room("start"))
-            if start_at != designed:
+            designed = self.inside(scaled(START_DESIGNED), *self.room("start"))
+            left, right, top, bottom = (round(side * SCALE) for side in COMMON_FRAME)
+            assumed = self.inside(scaled(START_DESIGNED), *[
+                (self.clients[k][0] + left + right, self.clients[k][1] + top + bottom)
+                for k in ("start", "quiz")])
+            if not same_place(start_at, designed) and not same_place(start_at, assumed):
                 raise Failure(f"start-up: the start window stood at {start_at}, expected "
                               f"{designed}: {START_DESIGNED} kept inside the screen with room "
                               f"for the quiz window ({self.sizes['quiz'][0]} x "
-                              f"{self.sizes['quiz'][1]})")
+                              f"{self.sizes['quiz'][1]}), or {assumed} with room for a "
+                              f"frame of {COMMON_FRAME} around it")
 
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(10)
         step = "rows 13 and 14, results of quiz 1"
         self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
         self.expect_active(step, "results", "push button", "Close")
         key("Return")
         step = "row 15, results closed by their Close button"
         self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50))
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE))
         self.expect_active(step, "start", None, None)
         # The user moves the start window: the next quiz comes up there. Up
         # and left, so that the quiz window fits there on every screen.
@@ -471,7 +529,7 @@ class Player:
         self.answer_questions(3)
         step = "rows 13 and 14, results of quiz 2"
         self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50))
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
         self.expect_active(step, "results", "push button", "Close")
 
         # The results closed by the window manager (row 16): the quiz
@@ -528,25 +586,35 @@ class Player:
         log("the program exited with 0")
 
 
-def main(app, manager, work):
+def main(app, manager, work, dpi):
+    global SCALE
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_RUNTIME_DIR=work)
     probe = Desktop(0)
     wait_for(f"{manager} to manage the screen", probe.manager_ready,
              seen=lambda: "no window manager")
+    if int(dpi) != 96:
+        # What a desktop set to a larger scale writes for its programs.
+        probe.root.change_property(probe.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                   f"Xft.dpi:\t{dpi}\n".encode())
+        probe.d.sync()
+        SCALE = int(dpi) / 96
     with open(os.path.join(work, "app.log"), "wb") as out:
         program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
     with open(os.path.join(work, "app.pid"), "w") as f:
         f.write(str(program.pid))
     player = Player(program, Desktop(program.pid), Screen(program.pid))
     try:
-        player.play()
+        if manager in ("silent", "unlisted"):
+            player.play_silent(work, listed=manager == "silent")
+        else:
+            player.play()
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
         os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
-        print(f"\nOuter places measured under {manager}:")
+        print(f"\nOuter places measured under {manager} at Xft.dpi {dpi}:")
         for step, kind, place in player.places:
             print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")
     if PROBLEMS:
@@ -554,8 +622,8 @@ def main(app, manager, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER")
+    if len(sys.argv) != 5:
+        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER DPI")
     try:
         main(*sys.argv[1:])
     except Failure as failure:
