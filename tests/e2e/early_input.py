@@ -21,15 +21,13 @@ start window's map, and at that very moment sends:
 Usage: early_input.py PROGRAM WORK_FOLDER CASE
 """
 
-import os
-import subprocess
 import sys
 import time
 
 from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
-from play_quiz import (TITLE, WAIT, Atspi, Failure, Screen, focus_is, log, wait_for)
+from play_quiz import TITLE, WAIT, Atspi, Failure, Screen, focus_is, log, running, wait_for
 
 # Keys as a quick player types them, each a list of key names pressed
 # together.
@@ -105,14 +103,8 @@ def ended(program):
 
 def run_case(app, work, case):
     watch = StartWindowWatch()
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_RUNTIME_DIR=work)
-    with open(os.path.join(work, "app.log"), "wb") as out:
-        program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
-    with open(os.path.join(work, "app.pid"), "w") as f:
-        f.write(str(program.pid))
-    screen = Screen(program.pid)
-    try:
+    with running(app, work) as program:
+        screen = Screen(program.pid)
         window = watch.mapped()
         if case == "close":
             watch.close_request(window)
@@ -162,11 +154,6 @@ def run_case(app, work, case):
             log("the presses did what the screen reader was told")
         else:
             raise Failure(f"no such case: {case}")
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        os.remove(os.path.join(work, "app.pid"))
 
 
 if __name__ == "__main__":

@@ -6,8 +6,6 @@ would then list two applications for the program, one of them empty. Runs
 inside the D-Bus session and on the display that gnome_a11y.sh sets up.
 """
 
-import os
-import subprocess
 import sys
 
 import gi
@@ -15,7 +13,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from play_quiz import TITLE, WAIT, Failure, key, log, wait_for  # noqa: E402
+from play_quiz import (TITLE, WAIT, Failure, key, log, player_env, running,  # noqa: E402
+                       wait_for)
 
 
 def applications(pid):
@@ -51,15 +50,10 @@ def only_one(step, found):
 
 
 def main(app, work):
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_RUNTIME_DIR=work, XDG_CURRENT_DESKTOP="GNOME")
+    env = player_env(work, XDG_CURRENT_DESKTOP="GNOME")
     env.pop("QT_QPA_PLATFORMTHEME", None)
     env.pop("NO_AT_BRIDGE", None)
-    with open(os.path.join(work, "app.log"), "wb") as out:
-        program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
-    with open(os.path.join(work, "app.pid"), "w") as f:
-        f.write(str(program.pid))
-    try:
+    with running(app, work, env) as program:
         # Each toolkit registers as its application object is made: GTK's
         # inside the theme that Qt loads, then Qt's, then Qt's windows.
         only_one("start-up", showing(program.pid, TITLE))
@@ -71,11 +65,6 @@ def main(app, work):
         key("Return")
         if program.wait(timeout=WAIT) != 0:
             raise Failure(f"the program exited with {program.returncode}")
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
 
 
 if __name__ == "__main__":

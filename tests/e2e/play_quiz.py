@@ -448,23 +448,37 @@ def choose_easy_and_name(screen):
         raise Failure("Space left the Easy radio button unselected")
 
 
-def play(app, glyph_folder, work):
-    glyphs = load_glyphs(glyph_folder)
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_RUNTIME_DIR=work)
+def player_env(work, **extra):
+    """The environment the players start the program in: X11, the
+    screen-reader bridge on, and the session's own runtime folder."""
+    return dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                XDG_RUNTIME_DIR=work, **extra)
+
+
+@contextmanager
+def running(app, work, env=None):
+    """Runs the program for the block: its output goes to app.log and its
+    process id to app.pid, which xsession.sh's clean-up reads; at the end it
+    is stopped if it still runs."""
     with open(os.path.join(work, "app.log"), "wb") as out:
-        program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
+        program = subprocess.Popen([app], env=env or player_env(work), stdout=out,
+                                   stderr=subprocess.STDOUT)
     with open(os.path.join(work, "app.pid"), "w") as f:
         f.write(str(program.pid))
-    screen = Screen(program.pid)
     try:
-        drive(program, screen, glyphs)
+        yield program
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
         # Waited for: its number may now be another process's.
         os.remove(os.path.join(work, "app.pid"))
+
+
+def play(app, glyph_folder, work):
+    glyphs = load_glyphs(glyph_folder)
+    with running(app, work) as program:
+        drive(program, Screen(program.pid), glyphs)
 
 
 def play_question(screen, glyphs, quiz_x, question, repaints=None):

@@ -20,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from play_quiz import (PLAYER, Failure, Repaints, Screen, focus_is, key, load_glyphs, log,
+from play_quiz import (PLAYER, Failure, Repaints, Screen, focus_is, key, load_glyphs, log, running,
                        reading_on_screen, type_text, visible_windows, wait_for)
 
 QUESTIONS = 2
@@ -150,19 +150,8 @@ def play(app, glyph_folder, work, with_orca):
     glyphs = load_glyphs(glyph_folder)
     orca = Orca(here, work) if with_orca else None
     try:
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   XDG_RUNTIME_DIR=work)
-        with open(os.path.join(work, "app.log"), "wb") as out:
-            program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
-        with open(os.path.join(work, "app.pid"), "w") as f:
-            f.write(str(program.pid))
-        try:
+        with running(app, work) as program:
             drive(Screen(program.pid), glyphs, orca)
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-            os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
     finally:
         if orca:
             orca.stop()

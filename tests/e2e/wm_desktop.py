@@ -37,7 +37,8 @@ import time
 from Xlib import X, Xatom, Xutil, display, error, protocol
 
 from play_quiz import (PROBLEMS, TITLE, WAIT, Failure, Screen, carry_on, centred,
-                       choose_easy_and_name, focus_is, key, log, run, type_text, wait_for)
+                       choose_easy_and_name, focus_is, key, log, run, running, type_text,
+                       wait_for)
 
 SETTLE = 0.4  # seconds a window must stand still to count as settled
 START_DESIGNED = (992, 755)
@@ -588,8 +589,6 @@ class Player:
 
 def main(app, manager, work, dpi):
     global SCALE
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_RUNTIME_DIR=work)
     probe = Desktop(0)
     wait_for(f"{manager} to manage the screen", probe.manager_ready,
              seen=lambda: "no window manager")
@@ -599,24 +598,17 @@ def main(app, manager, work, dpi):
                                    f"Xft.dpi:\t{dpi}\n".encode())
         probe.d.sync()
         SCALE = int(dpi) / 96
-    with open(os.path.join(work, "app.log"), "wb") as out:
-        program = subprocess.Popen([app], env=env, stdout=out, stderr=subprocess.STDOUT)
-    with open(os.path.join(work, "app.pid"), "w") as f:
-        f.write(str(program.pid))
-    player = Player(program, Desktop(program.pid), Screen(program.pid))
-    try:
-        if manager in ("silent", "unlisted"):
-            player.play_silent(work, listed=manager == "silent")
-        else:
-            player.play()
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        os.remove(os.path.join(work, "app.pid"))  # waited for: the number is free again
-        print(f"\nOuter places measured under {manager} at Xft.dpi {dpi}:")
-        for step, kind, place in player.places:
-            print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")
+    with running(app, work) as program:
+        player = Player(program, Desktop(program.pid), Screen(program.pid))
+        try:
+            if manager in ("silent", "unlisted"):
+                player.play_silent(work, listed=manager == "silent")
+            else:
+                player.play()
+        finally:
+            print(f"\nOuter places measured under {manager} at Xft.dpi {dpi}:")
+            for step, kind, place in player.places:
+                print(f"  {step:<50} {kind:<8} {place[0]:>5}, {place[1]}")
     if PROBLEMS:
         raise Failure("\n      ".join(PROBLEMS))
 
