@@ -1,11 +1,12 @@
 #include "environment.h"
 #include "services.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <vector>
 
 // The home page opens through the real services: the desktop's opener is
 // started with the environment the program was started with, never with
@@ -68,9 +69,17 @@ int main(int argc, char **argv)
     qunsetenv("NO_AT_BRIDGE");
 
     forms::prepareEnvironment();
-    QCoreApplication app(argc, argv);
+    // The services are made, as in the program, once the application object
+    // exists; its platform is no display's here.
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    arguments.insert(arguments.begin() + 1, {platformOption, offscreen});
+    arguments.push_back(nullptr);
+    int count = argc + 2;
+    QApplication app(count, arguments.data());
     TestBrowser test(folder.path());
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, count, arguments.data());
 }
 
 #include "tst_browser.moc"
