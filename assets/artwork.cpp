@@ -135,15 +135,15 @@ QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio)
                       2);
 }
 
-QList<int> appIconSizes()
+QList<int> windowIconSizes()
 {
-    return QList<int>(IconSizes.begin(), IconSizes.end());
+    return QList<int>(WindowIconSizes.begin(), WindowIconSizes.end());
 }
 
-QIcon appIcon()
+QIcon windowIcon()
 {
     QIcon icon;
-    for (const int size : appIconSizes()) {
+    for (const int size : windowIconSizes()) {
         QImage decoded = takePrefetched(iconPath(size));
         if (decoded.isNull()) {
             icon.addFile(iconPath(size), QSize(size, size));
@@ -171,7 +171,7 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
     // wait until the first of them is asked for, and so leave the
     // processors to the first frame meanwhile.
     std::vector<std::pair<QString, bool>> paths;
-    for (const int size : appIconSizes()) {
+    for (const int size : windowIconSizes()) {
         paths.emplace_back(iconPath(size), false);
     }
     for (const char *name : {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {

@@ -24,16 +24,18 @@ QPixmap windowPicture(const QString &name);
 // Names and errors as loadGlyph().
 QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio);
 
-// The application icon: the green K at each of appIconSizes().
-QIcon appIcon();
+// The windows' icon: the green K at each of windowIconSizes().
+QIcon windowIcon();
 
-// The sizes in pixels that appIcon() holds, smallest first: the ones the
-// build installs into the desktop's icon theme.
-QList<int> appIconSizes();
+// The sizes in pixels that windowIcon() holds, smallest first: the ones a
+// window manager draws a running window's icon at. Qt sends every size with
+// each new window. The build installs these and larger ones into the
+// desktop's icon theme, for menus and docks.
+QList<int> windowIconSizes();
 
 // While one of these lives, a thread of its own first runs the work it is
 // given, then decodes the icon's pictures and every window picture at a
-// device pixel ratio of 1, in the order start-up asks for them. appIcon() and
+// device pixel ratio of 1, in the order start-up asks for them. windowIcon() and
 // windowPicture() take each decoded picture from it once, instead of decoding
 // it again, so the decoding overlaps the rest of start-up. The icon and the
 // start window's picture come first; the other windows' pictures wait until

@@ -64,12 +64,12 @@ private slots:
 
     void icon()
     {
-        const QIcon own = assets::appIcon();
+        const QIcon own = assets::windowIcon();
         std::atomic<int> firstRuns = 0;
         const assets::PicturePrefetch prefetch([&] { ++firstRuns; });
-        const QIcon taken = assets::appIcon();
+        const QIcon taken = assets::windowIcon();
         QCOMPARE(taken.availableSizes(), own.availableSizes());
-        for (const int side : assets::appIconSizes()) {
+        for (const int side : assets::windowIconSizes()) {
             QCOMPARE(pixels(taken.pixmap(QSize(side, side), 1.0)),
                      pixels(own.pixmap(QSize(side, side), 1.0)));
         }
