@@ -221,7 +221,9 @@ bool Form::event(QEvent *event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate && activeForm != this) {
         activeForm = this;
-        guarded([this] { FormActivate(); });
+        // A window becomes active only once it is made, and its activation
+        // reaches only the windows made before it.
+        guarded([this] { FormActivate(); }, Reach::MadeWindows);
     }
     return handled;
 }

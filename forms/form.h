@@ -35,7 +35,10 @@ public:
     // five windows.
     Services &services() const { return services_; }
     // Runs one of this window's handlers under the error guard.
-    void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
+    void guarded(const std::function<void()> &handler, Reach reach = Reach::AnyWindow) const
+    {
+        forms::guarded(services_, handler, reach);
+    }
 
     // Where the outer frame's top-left corner stands, or, while hidden, where
     // it stood or has been placed since: there it comes up when next shown.

@@ -167,9 +167,27 @@ QString errorText(const QString &message)
     return message;
 }
 
-void guarded(Services &services, const std::function<void()> &handler)
+namespace {
+std::function<void()> &beforeHandlers()
+{
+    static std::function<void()> prepare;
+    return prepare;
+}
+} // namespace
+
+void setBeforeHandlers(std::function<void()> prepare)
+{
+    beforeHandlers() = std::move(prepare);
+}
+
+void guarded(Services &services, const std::function<void()> &handler, Reach reach)
 {
     try {
+        if (reach == Reach::AnyWindow && beforeHandlers()) {
+            // A copy: preparing may clear the original.
+            const std::function<void()> prepare = beforeHandlers();
+            prepare();
+        }
         handler();
     } catch (const std::exception &failure) {
         services.error(errorText(QString::fromUtf8(failure.what())));

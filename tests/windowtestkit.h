@@ -112,6 +112,7 @@ public:
     {
         forms::quizState() = {};
         windows_ = forms::Windows::startUp(random, &services);
+        windows_->finishMaking();
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
         Form3->move(40, 80);
@@ -131,7 +132,19 @@ public:
     }
 
     // The windows on screen, by object name, e.g. {"Form1"}.
-    static QList<forms::Form *> programWindows() { return {Form3, Form1, Form2, Form4, Form5}; }
+    // The five windows, those made so far during start-up.
+    static QList<forms::Form *> programWindows()
+    {
+        QList<forms::Form *> made;
+        for (forms::Form *w : {static_cast<forms::Form *>(Form3), static_cast<forms::Form *>(Form1),
+                               static_cast<forms::Form *>(Form2), static_cast<forms::Form *>(Form4),
+                               static_cast<forms::Form *>(Form5)}) {
+            if (w) {
+                made << w;
+            }
+        }
+        return made;
+    }
 
     // One of the five windows by object name ("Form1" …), or nullptr.
     static forms::Form *window(const QString &name)
