@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -100,6 +101,23 @@ bool wantsDouble(qreal devicePixelRatio)
 }
 
 } // namespace
+
+bool windowPictureReady(const QString &name)
+{
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    if (!prefetched) {
+        return true;
+    }
+    const auto found =
+        prefetched->pictures.find(QStringLiteral(":/artwork/") + name + QStringLiteral(".png"));
+    if (found == prefetched->pictures.end()) {
+        return true;
+    }
+    if (found->second.later) {
+        prefetched->release(false);
+    }
+    return found->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 QPixmap windowPicture(const QString &name, qreal devicePixelRatio)
 {

@@ -19,6 +19,10 @@ QPixmap windowPicture(const QString &name, qreal devicePixelRatio);
 // The same, for the highest device pixel ratio of the screens attached now.
 QPixmap windowPicture(const QString &name);
 
+// Whether windowPicture(name) would come without waiting for a prefetch to
+// decode it; asking lets the pictures held back be decoded.
+bool windowPictureReady(const QString &name);
+
 // A katakana picture for showing on screen: the 8-bit picture that
 // loadGlyph() gives at ratio 1, the smooth drawing at twice the pixels above.
 // Names and errors as loadGlyph().

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "aboutwindow.h"
+#include "artwork.h"
 #include "disabledlook.h"
 #include "handover.h"
 #include "helpwindow.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;
@@ -32,6 +34,9 @@ quiz::QuizState &quizState()
 }
 
 namespace {
+
+// How often start-up looks whether the next window can be made.
+constexpr int PaceMs = 1;
 
 // Longest wait for the start window's first frame; a window system that
 // never shows it (a session without a screen) only delays the other windows.
@@ -125,17 +130,18 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
     }
     // The other windows are made one at each turn of the event loop, so
     // that a key the start window answers itself (a letter of the name, a
-    // move of the focus) waits for one window at most. Any handler, which
-    // may reach them, has the rest made first.
+    // move of the focus) waits for one window at most; and each once the
+    // second thread has decoded its pictures, so that the event loop goes on
+    // meanwhile. Any handler, which may reach them, has the rest made first.
     Windows *const owner = windows.get();
     setBeforeHandlers([owner] { owner->finishMaking(); });
     windows->pace_ = std::make_unique<QTimer>();
     QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
-        if (!owner->makeNext()) {
+        if (owner->nextPicturesReady() && !owner->makeNext()) {
             owner->pace_->stop();
         }
     });
-    windows->pace_->start(0);
+    windows->pace_->start(PaceMs);
     return windows;
 }
 
@@ -171,6 +177,22 @@ bool Windows::makeNext()
         return false;
     }
     return true;
+}
+
+bool Windows::nextPicturesReady() const
+{
+    // The pictures each window shows, as its constructor asks for them.
+    QStringList pictures;
+    if (!quiz_) {
+        pictures = {QStringLiteral("quiz")};
+    } else if (!about_) {
+        pictures = {QStringLiteral("about-frame"), QStringLiteral("about-banner")};
+    } else if (!results_) {
+        pictures = {QStringLiteral("results")};
+    } else if (!help_) {
+        pictures = {QStringLiteral("help")};
+    }
+    return std::all_of(pictures.cbegin(), pictures.cend(), assets::windowPictureReady);
 }
 
 void Windows::finishMaking()

@@ -61,6 +61,9 @@ private:
     Windows(quiz::RandomSource &random, Services *replacement);
     // Makes the next window still missing; false once all five exist.
     bool makeNext();
+    // Whether the next window's pictures are decoded, so that making it
+    // would not wait for them.
+    bool nextPicturesReady() const;
 
     // Declared first, so that the windows go before what they use.
     std::unique_ptr<Services> ownServices_;

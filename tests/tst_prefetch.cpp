@@ -62,6 +62,20 @@ private slots:
         QCOMPARE(pixels(doubled), pixels(sharp));
     }
 
+    // Asking whether a held-back picture is ready lets it be decoded, and
+    // never waits: start-up asks at each turn of its event loop.
+    void readyWithoutWaiting()
+    {
+        QVERIFY(assets::windowPictureReady("help"));
+        const assets::PicturePrefetch prefetch;
+        QVERIFY(assets::windowPictureReady("no such picture"));
+        QTRY_VERIFY(assets::windowPictureReady("help"));
+        QCOMPARE(pixels(assets::windowPicture("help", 1.0)),
+                 pixels(QPixmap(QStringLiteral(":/artwork/help.png"))));
+        // Taken: the window would decode it itself, at once.
+        QVERIFY(assets::windowPictureReady("help"));
+    }
+
     void icon()
     {
         const QIcon own = assets::windowIcon();
