@@ -52,7 +52,8 @@ QString errorText(const QString &message);
 
 // Runs one event handler's body. Qt lets no exception pass through its own
 // frames, so every handler ends here: a failure goes to the error box and the
-// program carries on.
+// program carries on. The window hand-overs it makes take effect as it
+// returns (forms::HandOverScope).
 void guarded(Services &services, const std::function<void()> &handler);
 
 } // namespace forms
