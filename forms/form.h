@@ -74,8 +74,19 @@ public:
     // once instead of coming up elsewhere and moving.
     virtual void placeBeforeShowing() {}
 
+    // Makes this the program's active form and runs its activation handler,
+    // unless it is the active form already: a window the program shows, as
+    // it is shown (forms::show); one the player or the window manager
+    // activates, as it becomes active.
+    void becomeActiveForm();
+    // Gone, or about to go: its next activation runs the handler again.
+    void leaveActiveForm();
+
     // Hiding, keeps where the window stood and the frame it had.
     void setVisible(bool visible) override;
+    // Keeps them for a window that is to go: a window shown in its place
+    // meanwhile learns the frame of its kind from it.
+    void rememberPlace();
 
     // A disabled window takes no input, and Qt takes the keyboard focus off
     // its controls; enabled again, the window gives it back to the control
