@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -101,6 +102,23 @@ bool wantsDouble(qreal devicePixelRatio)
 
 } // namespace
 
+bool windowPictureReady(const QString &name)
+{
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    if (!prefetched) {
+        return true;
+    }
+    const auto found =
+        prefetched->pictures.find(QStringLiteral(":/artwork/") + name + QStringLiteral(".png"));
+    if (found == prefetched->pictures.end()) {
+        return true;
+    }
+    if (found->second.later) {
+        prefetched->release(false);
+    }
+    return found->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 QPixmap windowPicture(const QString &name, qreal devicePixelRatio)
 {
     const QString suffix =
@@ -135,15 +153,15 @@ QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio)
                       2);
 }
 
-QList<int> appIconSizes()
+QList<int> windowIconSizes()
 {
-    return QList<int>(IconSizes.begin(), IconSizes.end());
+    return QList<int>(WindowIconSizes.begin(), WindowIconSizes.end());
 }
 
-QIcon appIcon()
+QIcon windowIcon()
 {
     QIcon icon;
-    for (const int size : appIconSizes()) {
+    for (const int size : windowIconSizes()) {
         QImage decoded = takePrefetched(iconPath(size));
         if (decoded.isNull()) {
             icon.addFile(iconPath(size), QSize(size, size));
@@ -171,7 +189,7 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
     // wait until the first of them is asked for, and so leave the
     // processors to the first frame meanwhile.
     std::vector<std::pair<QString, bool>> paths;
-    for (const int size : appIconSizes()) {
+    for (const int size : windowIconSizes()) {
         paths.emplace_back(iconPath(size), false);
     }
     for (const char *name : {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {

@@ -19,21 +19,27 @@ QPixmap windowPicture(const QString &name, qreal devicePixelRatio);
 // The same, for the highest device pixel ratio of the screens attached now.
 QPixmap windowPicture(const QString &name);
 
+// Whether windowPicture(name) would come without waiting for a prefetch to
+// decode it; asking lets the pictures held back be decoded.
+bool windowPictureReady(const QString &name);
+
 // A katakana picture for showing on screen: the 8-bit picture that
 // loadGlyph() gives at ratio 1, the smooth drawing at twice the pixels above.
 // Names and errors as loadGlyph().
 QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio);
 
-// The application icon: the green K at each of appIconSizes().
-QIcon appIcon();
+// The windows' icon: the green K at each of windowIconSizes().
+QIcon windowIcon();
 
-// The sizes in pixels that appIcon() holds, smallest first: the ones the
-// build installs into the desktop's icon theme.
-QList<int> appIconSizes();
+// The sizes in pixels that windowIcon() holds, smallest first: the ones a
+// window manager draws a running window's icon at. Qt sends every size with
+// each new window. The build installs these and larger ones into the
+// desktop's icon theme, for menus and docks.
+QList<int> windowIconSizes();
 
 // While one of these lives, a thread of its own first runs the work it is
 // given, then decodes the icon's pictures and every window picture at a
-// device pixel ratio of 1, in the order start-up asks for them. appIcon() and
+// device pixel ratio of 1, in the order start-up asks for them. windowIcon() and
 // windowPicture() take each decoded picture from it once, instead of decoding
 // it again, so the decoding overlaps the rest of start-up. The icon and the
 // start window's picture come first; the other windows' pictures wait until

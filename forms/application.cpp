@@ -26,7 +26,7 @@ int runProgram(int argc, char **argv)
     // Hiding or closing any window but the start window never ends the
     // program: the start window's confirmed close quits explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(assets::appIcon());
+    QApplication::setWindowIcon(assets::windowIcon());
 
     quiz::MersenneRandom random(quiz::clockSeed());
     const std::unique_ptr<Windows> windows = Windows::startUp(random);

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
@@ -37,17 +38,55 @@ int textEnd(const QFont &font, const QString &text)
 
 QFont fitWidth(QFont font, const QString &widest, int room)
 {
-    if (textEnd(font, widest) <= room) {
+    const QFont unstretched = font;
+    const int width = textEnd(font, widest);
+    if (width <= room) {
         return font;
     }
-    // Qt draws a stretch that the face lacks itself. A narrow face is
-    // already condensed, so there a stretch below 100 may still widen it;
-    // such a font does not fit either, and the search goes on.
-    for (int stretch = 99; stretch >= 50; --stretch) {
+    // The widest stretch from 99 down to 50 at which the text fits, or 50
+    // where none does. Every stretch tried is a font of its own to load, so
+    // the search goes by halves, starting where the width in proportion says
+    // and trying the next stretch after that: mostly two fonts in all.
+    constexpr int Narrowest = 50;
+    constexpr int Widest = 99;
+    const auto fitsAt = [&](int stretch) {
         font.setStretch(stretch);
-        if (textEnd(font, widest) <= room) {
-            break;
+        return textEnd(font, widest) <= room;
+    };
+    int fits = Narrowest - 1; // the widest stretch known to fit
+    int tooWide = Widest + 1; // the narrowest stretch known not to
+    int next = std::clamp(room * 100 / width, Narrowest, Widest);
+    for (bool first = true; tooWide - fits > 1; first = false) {
+        const int stretch = std::clamp(next, fits + 1, tooWide - 1);
+        if (fitsAt(stretch)) {
+            fits = stretch;
+            next = first ? stretch + 1 : (fits + tooWide) / 2;
+        } else {
+            tooWide = stretch;
+            next = first ? stretch - 1 : (fits + tooWide) / 2;
         }
+    }
+    // Qt draws a stretch that the face lacks itself, and within one face the
+    // width grows with the stretch, so halving holds there. A family with a
+    // condensed face switches faces at some stretch, though, and there the
+    // width may drop as the stretch grows (the condensed face drawn wider
+    // than the regular one drawn narrower). If a stretch above the one found
+    // comes in another face, each of those is tried, widest first.
+    // The widest stretches come in the unstretched font's face, whose font
+    // is loaded already.
+    const auto faceOf = [](const QFont &font) {
+        const QFontInfo face(font);
+        return std::pair(face.family(), face.styleName());
+    };
+    const int found = std::max(fits, Narrowest);
+    font.setStretch(found);
+    if (found < Widest && faceOf(font) != faceOf(unstretched)) {
+        for (int stretch = Widest; stretch > found; --stretch) {
+            if (fitsAt(stretch)) {
+                return font;
+            }
+        }
+        font.setStretch(found);
     }
     return font;
 }

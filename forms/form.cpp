@@ -146,17 +146,24 @@ QSize Form::outerSize() const
     return toScreenPixels(this, size()).grownBy(margins);
 }
 
-void Form::setVisible(bool visible)
+void Form::rememberPlace()
 {
     // Still on screen: its place and frame are the ones the user last saw.
-    // A window hidden again before the window manager framed it (the start
-    // window at the end of a quiz) stands where it was placed.
-    if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
+    // A window hidden again before the window manager framed it stands where
+    // it was placed.
+    if (isVisible() && testAttribute(Qt::WA_WState_Created)) {
         if (const std::optional<QMargins> around = frameAround(this)) {
             frame_ = around;
             learnedFrame(frameKind_).seen(around);
             place_ = clientOnScreen(this) - QPoint(around->left(), around->top());
         }
+    }
+}
+
+void Form::setVisible(bool visible)
+{
+    if (!visible) {
+        rememberPlace();
     }
     QMainWindow::setVisible(visible);
 }
@@ -164,9 +171,7 @@ void Form::setVisible(bool visible)
 Form::~Form()
 {
     // A later window may be made at this one's address.
-    if (activeForm == this) {
-        activeForm = nullptr;
-    }
+    leaveActiveForm();
 }
 
 void Form::setFormEnabled(bool enabled)
@@ -216,12 +221,28 @@ void Form::closeEvent(QCloseEvent *event)
     }
 }
 
+void Form::becomeActiveForm()
+{
+    if (activeForm != this) {
+        activeForm = this;
+        // A window becomes active only once it is made, and its activation
+        // reaches only the windows made before it.
+        guarded([this] { FormActivate(); }, Reach::MadeWindows);
+    }
+}
+
+void Form::leaveActiveForm()
+{
+    if (activeForm == this) {
+        activeForm = nullptr;
+    }
+}
+
 bool Form::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && activeForm != this) {
-        activeForm = this;
-        guarded([this] { FormActivate(); });
+    if (event->type() == QEvent::WindowActivate) {
+        becomeActiveForm();
     }
     return handled;
 }
@@ -248,9 +269,7 @@ void Form::showEvent(QShowEvent *event)
 
 void Form::hideEvent(QHideEvent *event)
 {
-    if (activeForm == this) {
-        activeForm = nullptr;
-    }
+    leaveActiveForm();
     QMainWindow::hideEvent(event);
 }
 

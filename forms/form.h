@@ -35,7 +35,10 @@ public:
     // five windows.
     Services &services() const { return services_; }
     // Runs one of this window's handlers under the error guard.
-    void guarded(const std::function<void()> &handler) const { forms::guarded(services_, handler); }
+    void guarded(const std::function<void()> &handler, Reach reach = Reach::AnyWindow) const
+    {
+        forms::guarded(services_, handler, reach);
+    }
 
     // Where the outer frame's top-left corner stands, or, while hidden, where
     // it stood or has been placed since: there it comes up when next shown.
@@ -71,8 +74,19 @@ public:
     // once instead of coming up elsewhere and moving.
     virtual void placeBeforeShowing() {}
 
+    // Makes this the program's active form and runs its activation handler,
+    // unless it is the active form already: a window the program shows, as
+    // it is shown (forms::show); one the player or the window manager
+    // activates, as it becomes active.
+    void becomeActiveForm();
+    // Gone, or about to go: its next activation runs the handler again.
+    void leaveActiveForm();
+
     // Hiding, keeps where the window stood and the frame it had.
     void setVisible(bool visible) override;
+    // Keeps them for a window that is to go: a window shown in its place
+    // meanwhile learns the frame of its kind from it.
+    void rememberPlace();
 
     // A disabled window takes no input, and Qt takes the keyboard focus off
     // its controls; enabled again, the window gives it back to the control

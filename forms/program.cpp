@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "aboutwindow.h"
+#include "artwork.h"
 #include "disabledlook.h"
 #include "handover.h"
 #include "helpwindow.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;
@@ -32,6 +34,9 @@ quiz::QuizState &quizState()
 }
 
 namespace {
+
+// How often start-up looks whether the next window can be made.
+constexpr int PaceMs = 1;
 
 // Longest wait for the start window's first frame; a window system that
 // never shows it (a session without a screen) only delays the other windows.
@@ -115,42 +120,90 @@ private:
 
 std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *replacement)
 {
-    // The start window's first frame needs nothing of the other windows, and
-    // the window takes no input until they exist.
-    std::unique_ptr<InputHeld> held;
-    auto windows = std::unique_ptr<Windows>(new Windows(random, replacement, [&held] {
-        held = std::make_unique<InputHeld>(Form3);
+    auto windows = std::unique_ptr<Windows>(new Windows(random, replacement));
+    {
+        // The start window's first frame needs nothing of the other windows,
+        // and until it is out the window takes no input.
+        const InputHeld held(Form3);
         show(Form3);
         waitForFirstFrame(Form3);
-    }));
-    held.reset();
+    }
+    // The other windows are made one at each turn of the event loop, so
+    // that a key the start window answers itself (a letter of the name, a
+    // move of the focus) waits for one window at most; and each once the
+    // second thread has decoded its pictures, so that the event loop goes on
+    // meanwhile. Any handler, which may reach them, has the rest made first.
+    Windows *const owner = windows.get();
+    setBeforeHandlers([owner] { owner->finishMaking(); });
+    windows->pace_ = std::make_unique<QTimer>();
+    QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
+        if (owner->nextPicturesReady() && !owner->makeNext()) {
+            owner->pace_->stop();
+        }
+    });
+    windows->pace_->start(PaceMs);
     return windows;
 }
 
-Windows::Windows(quiz::RandomSource &random, Services *replacement,
-                 const std::function<void()> &startWindowMade)
+Windows::Windows(quiz::RandomSource &random, Services *replacement)
     : ownServices_(replacement ? nullptr : std::make_unique<DesktopServices>()),
-      services_(replacement ? *replacement : *ownServices_)
+      services_(replacement ? *replacement : *ownServices_), random_(random)
 {
     // A window disabled while the about or help window is up keeps its look
     // through the application's style, set once, before any window is made.
     useDisabledWindowLook();
-    // Each global is set before the next window exists.
     start_ = std::make_unique<TForm3>(services_);
     Form3 = start_.get();
-    startWindowMade();
-    quiz_ = std::make_unique<TForm1>(services_, random);
-    Form1 = quiz_.get();
-    about_ = std::make_unique<TForm2>(services_);
-    Form2 = about_.get();
-    results_ = std::make_unique<TForm4>(services_);
-    Form4 = results_.get();
-    help_ = std::make_unique<TForm5>(services_);
-    Form5 = help_.get();
+}
+
+bool Windows::makeNext()
+{
+    // Each global is set before the next window exists.
+    if (!quiz_) {
+        quiz_ = std::make_unique<TForm1>(services_, random_);
+        Form1 = quiz_.get();
+    } else if (!about_) {
+        about_ = std::make_unique<TForm2>(services_);
+        Form2 = about_.get();
+    } else if (!results_) {
+        results_ = std::make_unique<TForm4>(services_);
+        Form4 = results_.get();
+    } else if (!help_) {
+        help_ = std::make_unique<TForm5>(services_);
+        Form5 = help_.get();
+    }
+    if (help_) {
+        setBeforeHandlers({});
+        return false;
+    }
+    return true;
+}
+
+bool Windows::nextPicturesReady() const
+{
+    // The pictures each window shows, as its constructor asks for them.
+    QStringList pictures;
+    if (!quiz_) {
+        pictures = {QStringLiteral("quiz")};
+    } else if (!about_) {
+        pictures = {QStringLiteral("about-frame"), QStringLiteral("about-banner")};
+    } else if (!results_) {
+        pictures = {QStringLiteral("results")};
+    } else if (!help_) {
+        pictures = {QStringLiteral("help")};
+    }
+    return std::all_of(pictures.cbegin(), pictures.cend(), assets::windowPictureReady);
+}
+
+void Windows::finishMaking()
+{
+    while (makeNext()) {
+    }
 }
 
 Windows::~Windows()
 {
+    setBeforeHandlers({});
     Form3 = nullptr;
     Form1 = nullptr;
     Form2 = nullptr;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace quiz {
 class RandomSource;
 }
@@ -42,18 +44,26 @@ public:
     Windows(const Windows &) = delete;
     Windows &operator=(const Windows &) = delete;
 
-    // Start-up: makes the start window and shows it, and once its first
-    // frame is on screen makes the other four, in the same order. The player
-    // sees the start window sooner; nothing the player or a screen reader
-    // does is handled before all five windows exist.
+    // Start-up: makes the start window and shows it; once its first frame
+    // is on screen, the start window takes input, and the other four are
+    // made in the same order, one at each turn of the event loop. The
+    // player sees the start window sooner, and a key it answers itself is
+    // not kept waiting; every handler, whether the player's or a screen
+    // reader's, finds all five windows there.
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
+    // Makes at once whichever of the four start-up has not made yet.
+    void finishMaking();
+
 private:
-    // Runs startWindowMade between making the start window and making the
-    // others.
-    Windows(quiz::RandomSource &random, Services *replacement,
-            const std::function<void()> &startWindowMade);
+    // Makes the start window.
+    Windows(quiz::RandomSource &random, Services *replacement);
+    // Makes the next window still missing; false once all five exist.
+    bool makeNext();
+    // Whether the next window's pictures are decoded, so that making it
+    // would not wait for them.
+    bool nextPicturesReady() const;
 
     // Declared first, so that the windows go before what they use.
     std::unique_ptr<Services> ownServices_;
@@ -63,6 +73,9 @@ private:
     std::unique_ptr<TForm2> about_;
     std::unique_ptr<TForm4> results_;
     std::unique_ptr<TForm5> help_;
+    quiz::RandomSource &random_;
+    // Makes the next window at each turn of the event loop; goes first.
+    std::unique_ptr<QTimer> pace_;
 };
 
 } // namespace forms

@@ -67,7 +67,8 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     forms::bindHandler(About1, &QAction::triggered, this, &TForm1::About1Click);
     forms::bindHandler(Help2, &QAction::triggered, this, &TForm1::Help2Click);
 
-    guarded([this] { FormCreate(); });
+    // Drawing the first question reaches no other window.
+    guarded([this] { FormCreate(); }, forms::Reach::MadeWindows);
 }
 
 void TForm1::FormCreate()

@@ -1,6 +1,7 @@
 #include "services.h"
 
 #include "environment.h"
+#include "handover.h"
 #include "windowframe.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,9 @@ DesktopServices::DesktopServices()
 
 bool DesktopServices::confirm(const QString &question)
 {
+    // Each box runs an event loop of its own, over the windows the handler
+    // that asks meant to leave on screen.
+    const NestedEventLoop loop;
     CentredBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
                    QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
@@ -117,6 +121,7 @@ bool DesktopServices::confirm(const QString &question)
 
 void DesktopServices::message(const QString &text)
 {
+    const NestedEventLoop loop;
     CentredBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -124,6 +129,7 @@ void DesktopServices::message(const QString &text)
 
 void DesktopServices::error(const QString &text)
 {
+    const NestedEventLoop loop;
     // An error may quote what the player typed ("'…' is not a valid
     // integer value"): shown as it stands, never read as markup.
     CentredBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
@@ -167,9 +173,30 @@ QString errorText(const QString &message)
     return message;
 }
 
-void guarded(Services &services, const std::function<void()> &handler)
+namespace {
+std::function<void()> &beforeHandlers()
 {
+    static std::function<void()> prepare;
+    return prepare;
+}
+} // namespace
+
+void setBeforeHandlers(std::function<void()> prepare)
+{
+    beforeHandlers() = std::move(prepare);
+}
+
+void guarded(Services &services, const std::function<void()> &handler, Reach reach)
+{
+    // What the handler hands over takes effect as it returns; an error box
+    // opens over the hand-overs made before the failure.
+    const HandOverScope handOvers;
     try {
+        if (reach == Reach::AnyWindow && beforeHandlers()) {
+            // A copy: preparing may clear the original.
+            const std::function<void()> prepare = beforeHandlers();
+            prepare();
+        }
         handler();
     } catch (const std::exception &failure) {
         services.error(errorText(QString::fromUtf8(failure.what())));

@@ -52,7 +52,17 @@ QString errorText(const QString &message);
 
 // Runs one event handler's body. Qt lets no exception pass through its own
 // frames, so every handler ends here: a failure goes to the error box and the
-// program carries on.
-void guarded(Services &services, const std::function<void()> &handler);
+// program carries on. The window hand-overs it makes take effect as it
+// returns (forms::HandOverScope). Before the body, it runs what
+// setBeforeHandlers() last set, if anything, unless the handler reaches only
+// windows that are surely made: its own, and those made before it.
+enum class Reach { AnyWindow, MadeWindows };
+void guarded(Services &services, const std::function<void()> &handler,
+             Reach reach = Reach::AnyWindow);
+
+// Sets what runs before every handler that may reach another window, or
+// nothing. Start-up makes the windows not yet needed while the player may
+// already type; a handler that comes first has them made at once.
+void setBeforeHandlers(std::function<void()> prepare);
 
 } // namespace forms

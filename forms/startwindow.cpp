@@ -97,7 +97,10 @@ TForm3::TForm3(forms::Services &services)
         (*radio)->setObjectName(QStringLiteral("RadioButton%1").arg(number++));
         (*radio)->setGeometry(120, top, 25, 17);
         (*radio)->setAccessibleName(label->text());
-        enters_->add(*radio, [this, enter = enter] { guarded([&] { (this->*enter)(); }); });
+        // Choosing a length reaches this window alone.
+        enters_->add(*radio, [this, enter = enter] {
+            guarded([&] { (this->*enter)(); }, forms::Reach::MadeWindows);
+        });
         top += 24;
     }
     RadioButton4->setAutoFillBackground(true);

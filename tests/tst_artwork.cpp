@@ -252,9 +252,11 @@ private slots:
         QCOMPARE(readings, 66);
     }
 
+    // The windows carry the sizes a window manager draws; the larger ones,
+    // for menus and docks, are in the program too, and every size is the K.
     void icon()
     {
-        const QIcon icon = assets::appIcon();
+        const QIcon icon = assets::windowIcon();
         QVERIFY(!icon.isNull());
         QList<int> available;
         for (const QSize size : icon.availableSizes()) {
@@ -262,13 +264,15 @@ private slots:
             available << size.width();
         }
         std::sort(available.begin(), available.end());
-        QCOMPARE(available, assets::appIconSizes());
-        QCOMPARE(available, (QList<int>{16, 32, 48, 64, 128, 256}));
+        QCOMPARE(available, assets::windowIconSizes());
+        QCOMPARE(available, (QList<int>{16, 32, 48, 64}));
 
-        for (const int side : available) {
-            const QImage image = icon.pixmap(QSize(side, side), 1.0)
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_ARGB32);
+        for (const int side : {16, 32, 48, 64, 128, 256}) {
+            const QImage image =
+                (side <= 64 ? icon.pixmap(QSize(side, side), 1.0)
+                            : QPixmap(QStringLiteral(":/icons/sorvel-katakana-%1.png").arg(side)))
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(image.size(), QSize(side, side));
             QVERIFY(image.hasAlphaChannel());
             const int last = side - 1;

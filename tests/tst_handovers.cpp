@@ -1,6 +1,7 @@
 #include "windowtestkit.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -32,14 +33,18 @@ namespace {
     return WindowTestKit::settle(Form4);
 }
 
-// Where each window stood as it came on screen: a window shown first and
-// placed after would appear elsewhere and jump.
-class ShowingPlaces : public QObject
+// What the windows did during one event: where each stood as it came on
+// screen (a window shown first and placed after would appear elsewhere and
+// jump), which came on screen, in order, and which went while no other
+// window of the program stood on screen.
+class Showings : public QObject
 {
 public:
     std::map<QString, QPoint> at;
+    QStringList shown;
+    QStringList wentLast;
 
-    ShowingPlaces()
+    Showings()
     {
         for (forms::Form *w : WindowTestKit::programWindows()) {
             w->installEventFilter(this);
@@ -49,9 +54,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        auto *w = static_cast<forms::Form *>(watched);
         if (event->type() == QEvent::Show) {
-            auto *w = static_cast<forms::Form *>(watched);
             at[w->objectName()] = w->pos();
+            shown << w->objectName();
+        } else if (event->type() == QEvent::Hide) {
+            const QList<forms::Form *> all = WindowTestKit::programWindows();
+            if (std::none_of(all.begin(), all.end(),
+                             [w](forms::Form *o) { return o != w && o->isVisible(); })) {
+                wentLast << w->objectName();
+            }
         }
         return false;
     }
@@ -229,7 +241,7 @@ private slots:
         if (situation == "Results") {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
         }
-        const ShowingPlaces showing;
+        const Showings showing;
         events.at(event)(kit);
         if (QTest::currentTestFailed()) {
             return;
@@ -244,6 +256,14 @@ private slots:
         disabled.sort();
         QCOMPARE(shown, visible);
         QCOMPARE(off, disabled);
+        // No window flashes: each window that came on screen came once and
+        // is still there. And the program never stood without a window: a
+        // new window comes up before the old one goes.
+        for (const QString &name : showing.shown) {
+            QVERIFY2(shown.contains(name), qPrintable(name + " was shown and hidden again"));
+            QCOMPARE(showing.shown.count(name), 1);
+        }
+        QCOMPARE(showing.wentLast, QStringList());
         if (!placed.isEmpty()) {
             const QStringList p = placed.split(' ');
             const QPoint expected =
@@ -316,6 +336,21 @@ private slots:
         QVERIFY(Form4->isVisible());
         QTest::keyClick(Form4->Button1, Qt::Key_Return);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+    }
+
+    // A box opened by a handler stands over the windows the handler meant to
+    // leave on screen: the results window's error, on a quiz of no
+    // questions, over the results window alone, the quiz window gone.
+    void boxOverTheWindowsHandedOver()
+    {
+        WindowTestKit kit;
+        kit.services.realBoxes = true;
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+        forms::quizState().QuestionTarget = 0;
+        QTest::keyClicks(Form1->Edit1, "x");
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        QTRY_COMPARE(kit.services.errors, QStringList{"Invalid floating point operation."});
+        QCOMPARE(kit.services.behindBoxes, QList<QStringList>{{"Form4"}});
     }
 
     void aboutLink()

@@ -62,14 +62,28 @@ private slots:
         QCOMPARE(pixels(doubled), pixels(sharp));
     }
 
+    // Asking whether a held-back picture is ready lets it be decoded, and
+    // never waits: start-up asks at each turn of its event loop.
+    void readyWithoutWaiting()
+    {
+        QVERIFY(assets::windowPictureReady("help"));
+        const assets::PicturePrefetch prefetch;
+        QVERIFY(assets::windowPictureReady("no such picture"));
+        QTRY_VERIFY(assets::windowPictureReady("help"));
+        QCOMPARE(pixels(assets::windowPicture("help", 1.0)),
+                 pixels(QPixmap(QStringLiteral(":/artwork/help.png"))));
+        // Taken: the window would decode it itself, at once.
+        QVERIFY(assets::windowPictureReady("help"));
+    }
+
     void icon()
     {
-        const QIcon own = assets::appIcon();
+        const QIcon own = assets::windowIcon();
         std::atomic<int> firstRuns = 0;
         const assets::PicturePrefetch prefetch([&] { ++firstRuns; });
-        const QIcon taken = assets::appIcon();
+        const QIcon taken = assets::windowIcon();
         QCOMPARE(taken.availableSizes(), own.availableSizes());
-        for (const int side : assets::appIconSizes()) {
+        for (const int side : assets::windowIconSizes()) {
             QCOMPARE(pixels(taken.pixmap(QSize(side, side), 1.0)),
                      pixels(own.pixmap(QSize(side, side), 1.0)));
         }

@@ -7,10 +7,10 @@
 #include <QScreen>
 
 // Start-up as the program runs it: the start window is made and shown, and
-// the other four windows are made once its first frame is out. The player
-// must not notice: the windows come in the same order, the quiz window holds
-// a drawn question, and a key or click that comes early waits until all five
-// windows exist.
+// the other four windows are made once its first frame is out, one at each
+// turn of the event loop. The player must not notice, but for the sooner
+// answers: the windows come in the same order, the quiz window holds a drawn
+// question, and every handler finds all five windows there.
 class TestStartUp : public QObject
 {
     Q_OBJECT
@@ -109,18 +109,28 @@ private slots:
         const assets::PicturePrefetch prefetch;
         const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
 
-        // The first frame went out before the other windows were made; now
-        // all five exist, and the player's clicks still wait.
+        // The first frame went out before the other windows were made; the
+        // start window now takes input, the others still to come, and the
+        // player's clicks still wait.
         QCOMPARE(watch.madeAtFirstPaint, QStringList{"Form3"});
-        const QStringList all{"Form3", "Form1", "Form2", "Form4", "Form5"};
-        QCOMPARE(Watch::made(), all);
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
         QVERIFY(watch.madeAtInput.isEmpty());
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+        QCOMPARE(WindowTestKit::disabledWindows(), QStringList{});
         const QPoint startPlace = Form3->place();
         QVERIFY(Form3->screen()->availableGeometry().contains(Form3->frameGeometry()));
 
-        // The hidden quiz window holds a drawn question.
+        // The clicks come before any other window is made; Start's handler
+        // has them made first, and the quiz starts where the start window
+        // stood, on screen although the quiz window is the larger.
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QVERIFY(!watch.madeAtInput.isEmpty());
+        QCOMPARE(watch.madeAtInput.first(), QStringList{"Form3"});
+        const QStringList all{"Form3", "Form1", "Form2", "Form4", "Form5"};
+        QCOMPARE(Watch::made(), all);
+        QTRY_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         const quiz::QuizState &state = forms::quizState();
+        QCOMPARE(state.QuestionTarget, 10.0);
         QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
         QVERIFY(!Form1->Image1->pixmap().isNull());
         QVERIFY(Form1->Edit1->isEnabled());
@@ -128,16 +138,6 @@ private slots:
         QVERIFY(!Form1->Button2->isEnabled());
         QCOMPARE(state.CorrectCount, 0.0);
         QCOMPARE(state.MistakeCount, 0);
-
-        // The event loop runs: the clicks arrive, every one of them with all
-        // five windows there, and start the quiz where the start window
-        // stood, on screen although the quiz window is the larger.
-        QTRY_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-        QVERIFY(!watch.madeAtInput.isEmpty());
-        for (const QStringList &made : std::as_const(watch.madeAtInput)) {
-            QCOMPARE(made, all);
-        }
-        QCOMPARE(state.QuestionTarget, 10.0);
         // Give or take the frame, which the start window could not know
         // before its first showing.
         const QMargins frame = Form3->frame().value_or(QMargins());
@@ -149,10 +149,37 @@ private slots:
         qApp->removeEventFilter(&watch);
     }
 
+    // A key the start window answers itself is answered before the other
+    // windows are made; they come as the event loop turns, in order, and
+    // the hidden quiz window holds a drawn question.
+    void keyAnsweredBeforeTheOtherWindows()
+    {
+        RecordingServices services;
+        quiz::MersenneRandom random(1);
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        QCOMPARE(Form3->focusWidget(), Form3->Button1);
+        QTest::keyClick(Form3->Button1, Qt::Key_Tab);
+        QCOMPARE(Form3->focusWidget(), Form3->RadioButton1);
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
+
+        // One window at a turn, so that a key waits for one at most.
+        QStringList made = Watch::made();
+        for (int turn = 0; turn < 100 && !Form5; ++turn) {
+            QCoreApplication::processEvents();
+            QVERIFY(Watch::made().size() - made.size() <= 1);
+            made = Watch::made();
+        }
+        QCOMPARE(made, (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        const quiz::QuizState &state = forms::quizState();
+        QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
+        QVERIFY(!Form1->Image1->pixmap().isNull());
+        QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+    }
+
     // A screen reader's presses do not wait in the event loop as the
     // player's keys and clicks do: they find the start window taking no
-    // input, and saying so, until all five windows exist. Then it takes
-    // input as usual.
+    // input, and saying so, until its first frame is out. Then it takes
+    // input as usual, and a press has the other windows made first.
     void screenReaderPressesWait()
     {
         Watch watch;
@@ -188,6 +215,7 @@ private slots:
         QCOMPARE(Form3->grab().toImage(), lookWhileHeld);
         Form3->Button1->setFocus();
 
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
         QVERIFY(pressMenuItem(Form3, "About"));
         QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
     }

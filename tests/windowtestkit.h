@@ -18,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <deque>
 #include <functional>
@@ -56,6 +58,11 @@ public:
     // Where set, the program's end is the real one: it stops the
     // application's event loop.
     bool realTermination = false;
+    // Where set, every box is the real one, with its own event loop, and is
+    // answered as soon as it is up (OK, or the confirmation's answer);
+    // behindBoxes has the program's windows on screen behind each.
+    bool realBoxes = false;
+    QList<QStringList> behindBoxes;
 
     bool confirm(const QString &question) override
     {
@@ -69,10 +76,28 @@ public:
         }
         const bool answer = answers.front();
         answers.pop_front();
+        if (realBoxes) {
+            answerRealBox(answer ? QMessageBox::Yes : QMessageBox::No);
+            return forms::DesktopServices().confirm(question);
+        }
         return answer;
     }
-    void message(const QString &text) override { messages << text; }
-    void error(const QString &text) override { errors << text; }
+    void message(const QString &text) override
+    {
+        messages << text;
+        if (realBoxes) {
+            answerRealBox(QMessageBox::Ok);
+            forms::DesktopServices().message(text);
+        }
+    }
+    void error(const QString &text) override
+    {
+        errors << text;
+        if (realBoxes) {
+            answerRealBox(QMessageBox::Ok);
+            forms::DesktopServices().error(text);
+        }
+    }
     void openUrl(const QUrl &url) override { openedUrls << url; }
     void terminate() override
     {
@@ -80,6 +105,29 @@ public:
         if (realTermination) {
             forms::DesktopServices().terminate();
         }
+    }
+
+private:
+    // Once the box about to open is up, notes the windows behind it and
+    // presses the button.
+    void answerRealBox(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                answerRealBox(button); // not up yet
+                return;
+            }
+            QStringList behind;
+            for (const QWidget *w :
+                 std::initializer_list<const QWidget *>{Form3, Form1, Form2, Form4, Form5}) {
+                if (w->isVisible()) {
+                    behind << w->objectName();
+                }
+            }
+            behindBoxes << behind;
+            box->button(button)->click();
+        });
     }
 };
 
@@ -112,6 +160,7 @@ public:
     {
         forms::quizState() = {};
         windows_ = forms::Windows::startUp(random, &services);
+        windows_->finishMaking();
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
         Form3->move(40, 80);
@@ -131,7 +180,19 @@ public:
     }
 
     // The windows on screen, by object name, e.g. {"Form1"}.
-    static QList<forms::Form *> programWindows() { return {Form3, Form1, Form2, Form4, Form5}; }
+    // The five windows, those made so far during start-up.
+    static QList<forms::Form *> programWindows()
+    {
+        QList<forms::Form *> made;
+        for (forms::Form *w : {static_cast<forms::Form *>(Form3), static_cast<forms::Form *>(Form1),
+                               static_cast<forms::Form *>(Form2), static_cast<forms::Form *>(Form4),
+                               static_cast<forms::Form *>(Form5)}) {
+            if (w) {
+                made << w;
+            }
+        }
+        return made;
+    }
 
     // One of the five windows by object name ("Form1" …), or nullptr.
     static forms::Form *window(const QString &name)

@@ -16,7 +16,9 @@ starts over through File > New and quits through the start window's close
 box. After every hand-over it checks the outer place of each window that came
 up, that it appeared there at once and stayed, and that it is the active
 window; each message or confirmation box, that it stands in the middle of the
-screen, frame included. It prints every place it measured.
+screen, frame included; and as a quiz ends, that the results come up without
+the start window being mapped even for a moment on the way. It prints every
+place it measured.
 
 On a scaled desktop (Xft.dpi above 96, set on the root window before the
 program starts) every place and offset the program's rules name is scaled
@@ -200,6 +202,30 @@ class Desktop:
         self.d.flush()
 
 
+class Maps:
+    """Each time one window of the program is mapped, however briefly: the X
+    server tells a connection of its own (StructureNotify on the client
+    window), so that a window mapped and unmapped again between two looks is
+    still seen."""
+
+    def __init__(self, wid):
+        self.d = display.Display()
+        self.wid = wid
+        self.d.create_resource_object("window", wid).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        self.d.sync()
+
+    def since_last(self):
+        """How many times the window was mapped since the last call."""
+        self.d.sync()  # every event of the requests made so far is in
+        maps = 0
+        while self.d.pending_events():
+            event = self.d.next_event()
+            if event.type == X.MapNotify and event.window.id == self.wid:
+                maps += 1
+        return maps
+
+
 class Player:
     def __init__(self, program, desktop, screen):
         self.program = program
@@ -209,6 +235,7 @@ class Player:
         self.sizes = {}  # each kind of window's outer size, once seen
         self.clients = {}  # and its size without the frame
         self.sizes_checked = set()
+        self.start_maps = None  # the start window's maps, once it is up
 
     # --- waiting for the desktop ---------------------------------------------
 
@@ -403,7 +430,12 @@ class Player:
             key("BackSpace")
 
     def answer_questions(self, count):
+        """Answers count questions, each with Next. The start window's maps
+        are counted from the last Next on: a Next that ends the quiz leads to
+        the results alone (expect_results)."""
         for question in range(1, count + 1):
+            if question == count:
+                self.start_maps.since_last()
             self.screen.wait(f"question {question}: an empty answer box with the focus",
                              lambda: focus_is(self.screen.quiz(), "text", "Your answer")
                              and self.screen.quiz().find("text", "Your answer").text == "")
@@ -414,6 +446,18 @@ class Player:
             key("Return")
 
     # --- the game --------------------------------------------------------------
+
+    def expect_results(self, step, quiz_at):
+        """The results, after the last Next, where the quiz window stood, and
+        active; the start window was never mapped on the way there."""
+        self.expect_visible(step, ["results"])
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
+        self.expect_active(step, "results", "push button", "Close")
+        with carry_on():
+            maps = self.start_maps.since_last()
+            if maps:
+                raise Failure(f"{step}: the start window flashed on screen on the way to the "
+                              f"results (mapped {maps} times)")
 
     def about_and_help(self, kind, at, help_place):
         """About and Help! from the start or quiz window, each closed again;
@@ -472,6 +516,7 @@ class Player:
         # checked once the quiz window has shown its size.
         start_at = self.expect_place("start-up", "start", None)
         self.expect_active("start-up", "start", "push button", "Start")
+        self.start_maps = Maps(self.window("start").id)
 
         help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
 
@@ -497,10 +542,7 @@ class Player:
 
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(10)
-        step = "rows 13 and 14, results of quiz 1"
-        self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
-        self.expect_active(step, "results", "push button", "Close")
+        self.expect_results("rows 13 and 14, results of quiz 1", quiz_at)
         key("Return")
         step = "row 15, results closed by their Close button"
         self.expect_visible(step, ["start"])
@@ -528,10 +570,7 @@ class Player:
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
         self.expect_active(step, "quiz", "text", "Your answer")
         self.answer_questions(3)
-        step = "rows 13 and 14, results of quiz 2"
-        self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
-        self.expect_active(step, "results", "push button", "Close")
+        self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
 
         # The results closed by the window manager (row 16): the quiz
         # window's confirmation, then the start window where the quiz stood.
