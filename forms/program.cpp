@@ -128,6 +128,7 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
         show(Form3);
         waitForFirstFrame(Form3);
     }
+    windows->services_.firstFrameShown();
     // The other windows are made one at each turn of the event loop, so
     // that a key the start window answers itself (a letter of the name, a
     // move of the focus) waits for one window at most; and each once the

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <exception>
@@ -100,10 +99,11 @@ private:
 
 } // namespace
 
-DesktopServices::DesktopServices()
+void DesktopServices::firstFrameShown()
 {
-    // Once the event loop turns: the start window is made and shown by then.
-    QTimer::singleShot(0, qApp, [] { CentredBox::askFrame(); });
+    // A window of its own, made and described to the window system: before
+    // the start window's first frame, it held that frame back.
+    CentredBox::askFrame();
 }
 
 bool DesktopServices::confirm(const QString &question)

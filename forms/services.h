@@ -31,18 +31,22 @@ public:
     // Ends the program: the event loop stops, and no other window's close
     // handler runs.
     virtual void terminate() = 0;
+    // The start window's first frame is on screen: what the services make
+    // ready for later goes out now, where it cannot hold that frame back.
+    virtual void firstFrameShown() {}
 };
 
 // The real boxes, browser and end of the program.
 class DesktopServices final : public Services
 {
 public:
-    DesktopServices();
     bool confirm(const QString &question) override;
     void message(const QString &text) override;
     void error(const QString &text) override;
     void openUrl(const QUrl &url) override;
     void terminate() override;
+    // Asks the window manager which frame the boxes will get.
+    void firstFrameShown() override;
 };
 
 // The text the error box shows for a failure: a full stop is added when the

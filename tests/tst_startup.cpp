@@ -3,6 +3,7 @@
 #include "artwork.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
 
@@ -164,8 +165,9 @@ private slots:
 
         // One window at a turn, so that a key waits for one at most.
         QStringList made = Watch::made();
-        for (int turn = 0; turn < 100 && !Form5; ++turn) {
-            QCoreApplication::processEvents();
+        const QDeadlineTimer deadline(5000);
+        while (!Form5 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QVERIFY(Watch::made().size() - made.size() <= 1);
             made = Watch::made();
         }
