@@ -38,7 +38,6 @@ int textEnd(const QFont &font, const QString &text)
 
 QFont fitWidth(QFont font, const QString &widest, int room)
 {
-    const QFont unstretched = font;
     const int width = textEnd(font, widest);
     if (width <= room) {
         return font;
@@ -70,24 +69,23 @@ QFont fitWidth(QFont font, const QString &widest, int room)
     // width grows with the stretch, so halving holds there. A family with a
     // condensed face switches faces at some stretch, though, and there the
     // width may drop as the stretch grows (the condensed face drawn wider
-    // than the regular one drawn narrower). If a stretch above the one found
-    // comes in another face, each of those is tried, widest first.
-    // The widest stretches come in the unstretched font's face, whose font
-    // is loaded already.
-    const auto faceOf = [](const QFont &font) {
+    // than the regular one drawn narrower). Each face serves one run of
+    // stretches; if the widest one comes in another face than the one found,
+    // every stretch above the one found is tried, widest first.
+    const auto faceAt = [&](int stretch) {
+        font.setStretch(stretch);
         const QFontInfo face(font);
         return std::pair(face.family(), face.styleName());
     };
     const int found = std::max(fits, Narrowest);
-    font.setStretch(found);
-    if (found < Widest && faceOf(font) != faceOf(unstretched)) {
+    if (found + 1 < Widest && faceAt(found) != faceAt(Widest)) {
         for (int stretch = Widest; stretch > found; --stretch) {
             if (fitsAt(stretch)) {
                 return font;
             }
         }
-        font.setStretch(found);
     }
+    font.setStretch(found);
     return font;
 }
 
