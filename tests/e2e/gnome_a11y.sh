@@ -19,10 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
 
-for tool in Xvfb dbus-run-session; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
-done
-[ -x "$program" ] || fail "no program at $program"
+require_setup "$program" Xvfb dbus-run-session
 # Without Qt's GTK theme the program is not run as under GNOME at all, and
 # the test would pass whatever the program does.
 gtk_theme=$(find /usr/lib -path '*/qt6/plugins/platformthemes/libqgtk3.so' -print -quit)

@@ -34,11 +34,8 @@ case "$framework" in
     fcitx5) needed=(fcitx5 dbus-send /usr/lib/x86_64-linux-gnu/fcitx5/fcitx5-mozc.so) ;;
     *) fail "no input method framework '$framework' (ibus, fcitx5)" ;;
 esac
-for tool in Xvfb xdotool import dbus-run-session setsid setpriv /usr/lib/mozc/mozc_server \
-    "${needed[@]}"; do
-    command -v "$tool" >/dev/null || [ -e "$tool" ] || fail "$tool is missing; run scripts/setup.sh"
-done
-[ -x "$program" ] || fail "no program at $program"
+require_setup "$program" Xvfb xdotool import dbus-run-session setsid setpriv \
+    /usr/lib/mozc/mozc_server "${needed[@]}"
 [ -x "$probe" ] || fail "no probe at $probe"
 # The Python on the session's own PATH, which another user can run.
 python=$(PATH=/usr/bin:/bin find_python Xlib)

@@ -21,10 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
 
-for tool in Xvfb xdotool import dbus-run-session; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
-done
-[ -x "$program" ] || fail "no program at $program"
+require_setup "$program" Xvfb xdotool import dbus-run-session
 python=$(find_python Xlib)
 
 start_display 1366x768

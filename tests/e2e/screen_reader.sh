@@ -30,10 +30,7 @@ if [ ${#orca[@]} -gt 0 ]; then
     tools+=(orca)
     session_logs+=(orca-launch)
 fi
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
-done
-[ -x "$program" ] || fail "no program at $program"
+require_setup "$program" "${tools[@]}"
 python=$(find_python Xlib)
 
 start_display 1366x768

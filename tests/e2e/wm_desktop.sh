@@ -48,10 +48,7 @@ esac
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-for tool in Xvfb xdotool dbus-run-session "${manager_command[0]}"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
-done
-[ -x "$program" ] || fail "no program at $program"
+require_setup "$program" Xvfb xdotool dbus-run-session "${manager_command[0]}"
 
 [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || fail "screen '$screen' is not WIDTHxHEIGHT"
 [[ "$dpi" =~ ^[0-9]+$ ]] || fail "dpi '$dpi' is not a number"

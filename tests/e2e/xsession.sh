@@ -12,6 +12,17 @@ fail() {
     exit 1
 }
 
+# Fails unless the program is there and every tool named is installed (on
+# the PATH, or at the path given): require_setup PROGRAM TOOL...
+require_setup() {
+    local program=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || [ -e "$tool" ] || fail "$tool is missing; run scripts/setup.sh"
+    done
+    [ -x "$program" ] || fail "no program at $program"
+}
+
 # The Python that has Debian's screen-reader bindings (they live with the
 # system's own Python) and any other modules named: find_python [MODULE...]
 find_python() {
