@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <initializer_list>
 
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;
@@ -138,7 +139,7 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
     setBeforeHandlers([owner] { owner->finishMaking(); });
     windows->pace_ = std::make_unique<QTimer>();
     QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
-        if (owner->nextPicturesReady() && !owner->makeNext()) {
+        if (!owner->makeNext(Pictures::Decoded)) {
             owner->pace_->stop();
         }
     });
@@ -157,21 +158,37 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement)
     Form3 = start_.get();
 }
 
-bool Windows::makeNext()
+bool Windows::makeNext(Pictures pictures)
 {
+    // Whether the window may be made now, given the pictures its
+    // constructor asks for.
+    const auto mayMake = [pictures](std::initializer_list<const char *> names) {
+        return pictures == Pictures::MayWait ||
+               std::all_of(names.begin(), names.end(), [](const char *name) {
+                   return assets::windowPictureReady(QLatin1String(name));
+               });
+    };
     // Each global is set before the next window exists.
     if (!quiz_) {
-        quiz_ = std::make_unique<TForm1>(services_, random_);
-        Form1 = quiz_.get();
+        if (mayMake({"quiz"})) {
+            quiz_ = std::make_unique<TForm1>(services_, random_);
+            Form1 = quiz_.get();
+        }
     } else if (!about_) {
-        about_ = std::make_unique<TForm2>(services_);
-        Form2 = about_.get();
+        if (mayMake({"about-frame", "about-banner"})) {
+            about_ = std::make_unique<TForm2>(services_);
+            Form2 = about_.get();
+        }
     } else if (!results_) {
-        results_ = std::make_unique<TForm4>(services_);
-        Form4 = results_.get();
+        if (mayMake({"results"})) {
+            results_ = std::make_unique<TForm4>(services_);
+            Form4 = results_.get();
+        }
     } else if (!help_) {
-        help_ = std::make_unique<TForm5>(services_);
-        Form5 = help_.get();
+        if (mayMake({"help"})) {
+            help_ = std::make_unique<TForm5>(services_);
+            Form5 = help_.get();
+        }
     }
     if (help_) {
         setBeforeHandlers({});
@@ -180,25 +197,9 @@ bool Windows::makeNext()
     return true;
 }
 
-bool Windows::nextPicturesReady() const
-{
-    // The pictures each window shows, as its constructor asks for them.
-    QStringList pictures;
-    if (!quiz_) {
-        pictures = {QStringLiteral("quiz")};
-    } else if (!about_) {
-        pictures = {QStringLiteral("about-frame"), QStringLiteral("about-banner")};
-    } else if (!results_) {
-        pictures = {QStringLiteral("results")};
-    } else if (!help_) {
-        pictures = {QStringLiteral("help")};
-    }
-    return std::all_of(pictures.cbegin(), pictures.cend(), assets::windowPictureReady);
-}
-
 void Windows::finishMaking()
 {
-    while (makeNext()) {
+    while (makeNext(Pictures::MayWait)) {
     }
 }
 

@@ -59,11 +59,11 @@ public:
 private:
     // Makes the start window.
     Windows(quiz::RandomSource &random, Services *replacement);
-    // Makes the next window still missing; false once all five exist.
-    bool makeNext();
-    // Whether the next window's pictures are decoded, so that making it
-    // would not wait for them.
-    bool nextPicturesReady() const;
+    // Makes the next window still missing; false once all five exist. With
+    // Decoded, only once the second thread has decoded the window's
+    // pictures, so that making it would not wait for them.
+    enum class Pictures { MayWait, Decoded };
+    bool makeNext(Pictures pictures);
 
     // Declared first, so that the windows go before what they use.
     std::unique_ptr<Services> ownServices_;
