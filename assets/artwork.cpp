@@ -11,6 +11,8 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <stdexcept>
 #include <vector>
 
@@ -57,26 +59,50 @@ struct PrefetchState
 // under prefetchLock().
 PrefetchState *prefetched = nullptr;
 
-// The decoded picture at path if a prefetch holds it, else a null image.
+// The decoded picture at path if a prefetch has it ready, else a null image,
+// and the caller decodes it itself: the prefetch only gets the processors
+// when nothing else wants them, and no one waits for it. Either way the
+// prefetch is done with that picture.
 QImage takePrefetched(const QString &path)
 {
-    std::shared_future<QImage> picture;
-    {
-        const std::lock_guard<std::mutex> hold(prefetchLock());
-        if (!prefetched) {
-            return {};
-        }
-        const auto found = prefetched->pictures.find(path);
-        if (found == prefetched->pictures.end()) {
-            return {};
-        }
-        picture = found->second.picture;
-        if (found->second.later) {
-            prefetched->release(false);
-        }
-        prefetched->pictures.erase(found);
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    if (!prefetched) {
+        return {};
     }
-    return picture.get();
+    const auto found = prefetched->pictures.find(path);
+    if (found == prefetched->pictures.end()) {
+        return {};
+    }
+    const Prefetched taken = std::move(found->second);
+    prefetched->pictures.erase(found);
+    if (taken.later) {
+        prefetched->release(false);
+    }
+    if (taken.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return {};
+    }
+    return taken.picture.get();
+}
+
+// Whether the prefetch that shared belongs to still has path to decode:
+// nobody has taken it yet.
+bool stillWanted(PrefetchState &shared, const QString &path)
+{
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    return shared.pictures.count(path) != 0;
+}
+
+// Gives the calling thread only the processor time that no other thread of
+// the desktop wants: the X server, the session bus and the program's main
+// thread, with which start-up talks, each take a processor from it the
+// moment they wake. Where the system has no such policy, it runs as before.
+void yieldToEveryone()
+{
+#ifdef SCHED_IDLE
+    sched_param idle{};
+    idle.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
 }
 
 QString iconPath(int size)
@@ -208,29 +234,31 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
         state_->shared.pictures[path] = {work.back().picture.get_future().share(), later};
     }
     PrefetchState &shared = state_->shared;
-    state_->thread = std::async(
-        std::launch::async, [first = std::move(first), work = std::move(work), &shared]() mutable {
-            try {
-                if (first) {
-                    first();
-                }
-            } catch (...) {
-                // Work done ahead of time only saves time; without it the
-                // program does the same later.
+    state_->thread = std::async(std::launch::async, [first = std::move(first),
+                                                     work = std::move(work), &shared]() mutable {
+        yieldToEveryone();
+        try {
+            if (first) {
+                first();
             }
-            for (Work &next : work) {
-                if (next.later) {
-                    std::unique_lock<std::mutex> hold(shared.holdLock);
-                    shared.holdChanged.wait(hold, [&] { return !shared.held; });
-                    if (shared.ending) {
-                        // Nobody takes it any more.
-                        next.picture.set_value(QImage());
-                        continue;
-                    }
+        } catch (...) {
+            // Work done ahead of time only saves time; without it the
+            // program does the same later.
+        }
+        for (Work &next : work) {
+            if (next.later) {
+                std::unique_lock<std::mutex> hold(shared.holdLock);
+                shared.holdChanged.wait(hold, [&] { return !shared.held; });
+                if (shared.ending) {
+                    // Nobody takes it any more.
+                    next.picture.set_value(QImage());
+                    continue;
                 }
-                next.picture.set_value(QImage(next.path));
             }
-        });
+            // A window that came first decoded it itself.
+            next.picture.set_value(stillWanted(shared, next.path) ? QImage(next.path) : QImage());
+        }
+    });
     const std::lock_guard<std::mutex> hold(prefetchLock());
     prefetched = &state_->shared;
 }

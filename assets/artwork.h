@@ -19,8 +19,9 @@ QPixmap windowPicture(const QString &name, qreal devicePixelRatio);
 // The same, for the highest device pixel ratio of the screens attached now.
 QPixmap windowPicture(const QString &name);
 
-// Whether windowPicture(name) would come without waiting for a prefetch to
-// decode it; asking lets the pictures held back be decoded.
+// Whether windowPicture(name) would come without decoding it: a prefetch has
+// it ready, or has none to give. Asking lets the pictures held back be
+// decoded.
 bool windowPictureReady(const QString &name);
 
 // A katakana picture for showing on screen: the 8-bit picture that
@@ -44,9 +45,12 @@ QList<int> windowIconSizes();
 // it again, so the decoding overlaps the rest of start-up. The icon and the
 // start window's picture come first; the other windows' pictures wait until
 // one of them is asked for, so that they leave the processors to the start
-// window's first frame. It may be made before the application object: it
-// reads only the embedded pictures. One at a time; its end waits for the
-// thread, and pictures still held back are then not decoded.
+// window's first frame. The thread runs only on processor time that nothing
+// else wants, and nobody waits for it: a picture asked for before it is
+// decoded is decoded by the one who asks, and the thread skips it. It may be
+// made before the application object: it reads only the embedded pictures.
+// One at a time; its end waits for the thread, and pictures still held back
+// are then not decoded.
 class PicturePrefetch
 {
 public:

@@ -5,7 +5,9 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <optional>
+#include <sched.h>
 #include <thread>
 
 // Start-up decodes the pictures on a second thread while Qt connects to the
@@ -50,6 +52,7 @@ private slots:
         const QPixmap own = assets::windowPicture(name, 1.0);
         const QPixmap sharp = assets::windowPicture(name, 2.0);
         const assets::PicturePrefetch prefetch;
+        QTRY_VERIFY(assets::windowPictureReady(name));
         const QPixmap taken = assets::windowPicture(name, 1.0);
         QCOMPARE(taken.devicePixelRatio(), own.devicePixelRatio());
         QCOMPARE(pixels(taken), pixels(own));
@@ -80,7 +83,13 @@ private slots:
     {
         const QIcon own = assets::windowIcon();
         std::atomic<int> firstRuns = 0;
-        const assets::PicturePrefetch prefetch([&] { ++firstRuns; });
+        std::atomic<int> policy = -1;
+        const assets::PicturePrefetch prefetch([&] {
+            ++firstRuns;
+            policy = sched_getscheduler(0);
+        });
+        // The icon's sizes are decoded before the start window's picture.
+        QTRY_VERIFY(assets::windowPictureReady("start"));
         const QIcon taken = assets::windowIcon();
         QCOMPARE(taken.availableSizes(), own.availableSizes());
         for (const int side : assets::windowIconSizes()) {
@@ -88,6 +97,39 @@ private slots:
                      pixels(own.pixmap(QSize(side, side), 1.0)));
         }
         QCOMPARE(firstRuns.load(), 1);
+        // The thread takes only the time that nothing else wants.
+        QCOMPARE(policy.load(), SCHED_IDLE);
+    }
+
+    // Nobody waits for the thread: what is asked for before it is decoded,
+    // the one who asks decodes, however long the thread is kept from running.
+    void nobodyWaits()
+    {
+        const QPixmap own = assets::windowPicture("start", 1.0);
+        const QIcon ownIcon = assets::windowIcon();
+        std::promise<void> go;
+        std::atomic<bool> stuck = false;
+        {
+            const assets::PicturePrefetch prefetch([&, goes = go.get_future().share()] {
+                stuck = true;
+                goes.wait_for(std::chrono::seconds(10));
+                stuck = false;
+            });
+            QTRY_VERIFY(stuck);
+            QVERIFY(!assets::windowPictureReady("start"));
+            const QPixmap taken = assets::windowPicture("start", 1.0);
+            const QIcon takenIcon = assets::windowIcon();
+            QVERIFY(stuck);
+            QCOMPARE(pixels(taken), pixels(own));
+            for (const int side : assets::windowIconSizes()) {
+                QCOMPARE(pixels(takenIcon.pixmap(QSize(side, side), 1.0)),
+                         pixels(ownIcon.pixmap(QSize(side, side), 1.0)));
+            }
+            // Taken: the thread leaves it, and it is not held for anyone.
+            QVERIFY(assets::windowPictureReady("start"));
+            go.set_value();
+        }
+        QCOMPARE(pixels(assets::windowPicture("start", 1.0)), pixels(own));
     }
 
     // The work given first only saves time later: when it fails, the
@@ -96,6 +138,7 @@ private slots:
     {
         const QPixmap own = assets::windowPicture("quiz", 1.0);
         const assets::PicturePrefetch prefetch([] { throw std::runtime_error("no fonts"); });
+        QTRY_VERIFY(assets::windowPictureReady("quiz"));
         QCOMPARE(pixels(assets::windowPicture("quiz", 1.0)), pixels(own));
     }
 
