@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "program.h"
 #include "random.h"
+#include "warmup.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int runProgram(int argc, char **argv)
     // window's picture is there before the window needs it.
     const assets::PicturePrefetch prefetch(loadFontConfiguration);
     QApplication app(argc, argv);
+    const ApplicationWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
     // Lets Wayland and X11 shells match the windows to the menu entry.
