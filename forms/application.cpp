@@ -16,8 +16,8 @@ int runProgram(int argc, char **argv)
     // Before the second thread below starts, which reads the environment too.
     prepareEnvironment();
     // The fonts' configuration and the pictures are read on a second thread
-    // while Qt connects to the display and the windows are made; each
-    // window's picture is there before the window needs it.
+    // while Qt connects to the display and the windows are made; a picture
+    // not decoded yet when its window is made, the window decodes itself.
     const assets::PicturePrefetch prefetch(loadFontConfiguration);
     QApplication app(argc, argv);
     const ApplicationWarmUp warmUp;
