@@ -163,7 +163,7 @@ bool Windows::makeNext(Pictures pictures)
     // Whether the window may be made now, given the pictures its
     // constructor asks for.
     const auto mayMake = [pictures](std::initializer_list<const char *> names) {
-        return pictures == Pictures::MayWait ||
+        return pictures == Pictures::MayDecode ||
                std::all_of(names.begin(), names.end(), [](const char *name) {
                    return assets::windowPictureReady(QLatin1String(name));
                });
@@ -199,7 +199,7 @@ bool Windows::makeNext(Pictures pictures)
 
 void Windows::finishMaking()
 {
-    while (makeNext(Pictures::MayWait)) {
+    while (makeNext(Pictures::MayDecode)) {
     }
 }
 

@@ -61,8 +61,9 @@ private:
     Windows(quiz::RandomSource &random, Services *replacement);
     // Makes the next window still missing; false once all five exist. With
     // Decoded, only once the second thread has decoded the window's
-    // pictures, so that making it would not wait for them.
-    enum class Pictures { MayWait, Decoded };
+    // pictures; with MayDecode at once, the window decoding itself any
+    // picture the second thread has not.
+    enum class Pictures { MayDecode, Decoded };
     bool makeNext(Pictures pictures);
 
     // Declared first, so that the windows go before what they use.
