@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 
@@ -14,12 +15,19 @@ QFont formFont(Face face, int pixelSize, bool bold)
     // small sizes run as wide as Liberation Sans (Arial's metrics), but whose
     // large sizes run narrower: there Liberation Sans Narrow keeps a line
     // such as "Correct answer was: TSU" on its panel.
-    QString family = QStringLiteral("DejaVu Sans");
+    //
+    // A distribution may stop shipping a narrow face (Debian 13 moved it to a
+    // package of its own): without it the line falls back to Liberation Sans,
+    // and the windows narrow their longest lines to fit (fitWidth).
+    QStringList families{QStringLiteral("DejaVu Sans")};
     if (face == Face::MsSansSerif) {
-        family = pixelSize >= 17 ? QStringLiteral("Liberation Sans Narrow")
-                                 : QStringLiteral("Liberation Sans");
+        families = {QStringLiteral("Liberation Sans")};
+        if (pixelSize >= 17) {
+            families.prepend(QStringLiteral("Liberation Sans Narrow"));
+        }
     }
-    QFont font(family);
+    QFont font;
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

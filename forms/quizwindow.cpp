@@ -28,9 +28,17 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
 
     Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, ClientSize);
     Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), quiz::clRed);
-    Label2 = addLabel({}, {306, 224}, formFont(Face::MsSansSerif, 20), quiz::clWhite);
-    Label4 = addLabel({}, {306, 188}, formFont(Face::MsSansSerif, 20), quiz::clYellow);
-    Label5 = addLabel({}, {424, 96}, formFont(Face::MsSansSerif, 17), quiz::clGray);
+    // The longest lines the quiz shows stay on the right-hand panel, which
+    // ends at x 516, whichever face the desktop has for them: the widest
+    // reading, an answer box's four widest letters, a three-digit count. A
+    // label rounds its text's width up, by a pixel at most.
+    const auto panelLine = [](int pixelSize, const char *widest, int left) {
+        return forms::fitWidth(formFont(Face::MsSansSerif, pixelSize), QString::fromLatin1(widest),
+                               516 - left);
+    };
+    Label2 = addLabel({}, {306, 224}, panelLine(20, "Correct answer was: TSU", 306), quiz::clWhite);
+    Label4 = addLabel({}, {306, 188}, panelLine(20, "You entered: WWWW", 306), quiz::clYellow);
+    Label5 = addLabel({}, {424, 96}, panelLine(17, "999/999", 424), quiz::clGray);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label4->setObjectName(QStringLiteral("Label4"));

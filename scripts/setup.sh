@@ -21,6 +21,9 @@ set -euo pipefail
 run=(
     libqt6widgets6 qt6-qpa-plugins
     fonts-dejavu-core fonts-liberation fonts-liberation2
+    # Liberation Sans Narrow: a package of its own from Debian 13 on, part of
+    # fonts-liberation 1.07 before
+    "fonts-liberation-sans-narrow|fonts-liberation(<<1:2)"
     # the about window opens the home page through the desktop's opener
     xdg-utils
 )
@@ -108,14 +111,38 @@ for group in "${groups[@]}"; do
     esac
 done
 
-missing=()
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = "installed" ]
+}
+
+# One alternative of an entry "a|b(<<1:2)": a package, with or without a
+# version it must be below. satisfied ALTERNATIVE VERSION
+satisfied() {
+    local bound
+    [ -n "$2" ] || return 1
+    [[ "$1" == *"(<<"* ]] || return 0
+    bound=${1#*(<<}
+    dpkg --compare-versions "$2" lt "${bound%)}"
+}
+
+# An entry "a|b(<<1:2)" is met by an installed alternative; if none is, the
+# first that this release offers is installed.
+missing=() choices=()
 for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
-    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+    if [[ "$p" == *"|"* ]]; then
+        met=false
+        for alternative in ${p//|/ }; do
+            name=${alternative%%(*}
+            installed "$name" &&
+                satisfied "$alternative" "$(dpkg-query -W -f='${Version}' "$name")" && met=true
+        done
+        $met || choices+=("$p")
+    elif ! installed "$p"; then
         missing+=("$p")
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#choices[@]} -eq 0 ]; then
     exit 0
 fi
 
@@ -130,6 +157,19 @@ else
     echo "  apt-get install ${missing[*]}" >&2
     exit 1
 fi
-echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
+for p in "${choices[@]}"; do
+    chosen=""
+    for alternative in ${p//|/ }; do
+        name=${alternative%%(*}
+        candidate=$(apt-cache policy "$name" 2>/dev/null | awk '/Candidate:/ { print $2 }')
+        if [ "$candidate" != "(none)" ] && satisfied "$alternative" "$candidate"; then
+            chosen=$name
+            break
+        fi
+    done
+    [ -n "$chosen" ] || { echo "setup.sh: this release offers none of $p" >&2; exit 1; }
+    missing+=("$chosen")
+done
+echo "Installing: ${missing[*]}"
 "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -15,8 +15,7 @@ namespace {
 // window manager would.
 [[nodiscard]] bool activate(QWidget *w)
 {
-    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-        w->windowHandle());
+    setSystemFocusWindow(w->windowHandle());
     return WindowTestKit::settle(w);
 }
 

@@ -195,8 +195,7 @@ private slots:
         Form3->About1->trigger();
         QVERIFY(WindowTestKit::settle(Form2));
         QTest::mouseClick(Form2->Label6, Qt::LeftButton);
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            nullptr);
+        setSystemFocusWindow(nullptr);
         QVERIFY(!Form3->isActiveWindow());
 
         auto *radio = Form3->findChild<QRadioButton *>(QString("RadioButton%1").arg(button));
@@ -259,8 +258,7 @@ private slots:
         } else {
             // Medium had the focus; Hard is chosen while the window is not
             // active, then Start takes the focus and Tab goes into the group.
-            QWindowSystemInterface::handleWindowActivated<
-                QWindowSystemInterface::SynchronousDelivery>(nullptr);
+            setSystemFocusWindow(nullptr);
             QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {},
                               Form3->RadioButton3->mapTo(Form3, QPoint(6, 8)));
             Form3->Button1->setFocus();
@@ -367,8 +365,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(),
                                 step == "Tab" ? Qt::Key_Tab : Qt::Key_Down);
             } else if (step == "deactivate") {
-                QWindowSystemInterface::handleWindowActivated<
-                    QWindowSystemInterface::SynchronousDelivery>(nullptr);
+                setSystemFocusWindow(nullptr);
                 QVERIFY(!window.isActiveWindow());
             } else if (step == "activate") {
                 window.activateWindow();

@@ -44,6 +44,19 @@
             return false;                                                                          \
     } while (false)
 
+// Tells Qt, as the window system does, which of the program's windows has
+// the keyboard focus now (nullptr: none of them). Qt 6.7 renamed the call.
+inline void setSystemFocusWindow(QWindow *window)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(
+        window);
+#else
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window);
+#endif
+}
+
 class RecordingServices : public forms::Services
 {
 public:
