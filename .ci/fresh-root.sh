@@ -33,7 +33,7 @@ fi
 
 dir=$(realpath -m "$dir")
 if [ ! -x "$dir/usr/bin/apt-get" ]; then
-    rm -rf "$dir"
+    rm -rf --one-file-system "$dir"
     debootstrap --variant=minbase "$release" "$dir" "$(mirror)" >"$dir.debootstrap.log" 2>&1 || {
         tail -n 20 "$dir.debootstrap.log" >&2
         exit 1
@@ -63,7 +63,7 @@ bind /dev/pts "$dir/dev/pts"
 bind /dev/shm "$dir/dev/shm"
 
 # The work tree as committed and as changed, without build trees.
-rm -rf "$dir/src"
+rm -rf --one-file-system "$dir/src"
 mkdir -p "$dir/src"
 tar -C "$root" --exclude='./build*' --exclude='./.git' -cf - . | tar -C "$dir/src" -xf -
 
