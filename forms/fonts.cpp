@@ -53,7 +53,8 @@ QFont fitWidth(QFont font, const QString &widest, int room)
     // The widest stretch from 99 down to 50 at which the text fits, or 50
     // where none does. Every stretch tried is a font of its own to load, so
     // the search goes by halves, starting where the width in proportion says
-    // and trying the next stretch after that: mostly two fonts in all.
+    // and trying the next stretch after that: mostly two fonts, and the two
+    // of the face check below.
     constexpr int Narrowest = 50;
     constexpr int Widest = 99;
     const auto fitsAt = [&](int stretch) {

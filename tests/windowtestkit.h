@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,9 @@ inline void setSystemFocusWindow(QWindow *window)
 class RecordingServices : public forms::Services
 {
 public:
+    // How long a real box may take to come up.
+    static constexpr int BoxPatienceMs = 10000;
+
     // Answers for the coming confirmations, in order; an empty queue fails
     // the test, since an unexpected question is a fault in itself.
     std::deque<bool> answers;
@@ -122,13 +126,19 @@ public:
 
 private:
     // Once the box about to open is up, notes the windows behind it and
-    // presses the button.
-    void answerRealBox(QMessageBox::StandardButton button)
+    // presses the button. A box that does not come within the patience fails
+    // the test, and nothing is left polling for it.
+    void answerRealBox(QMessageBox::StandardButton button,
+                       QDeadlineTimer patience = QDeadlineTimer(BoxPatienceMs))
     {
-        QTimer::singleShot(0, [this, button] {
+        QTimer::singleShot(0, [this, button, patience] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box && patience.hasExpired()) {
+                QTest::qFail("no message box came within the patience", __FILE__, __LINE__);
+                return;
+            }
             if (!box) {
-                answerRealBox(button); // not up yet
+                answerRealBox(button, patience); // not up yet
                 return;
             }
             QStringList behind;
