@@ -118,6 +118,9 @@ for file in $mapped; do
     fi
     package_of_file=$(owner "$file")
     [ -n "$package_of_file" ] || continue
+    # An essential package is on every Debian system (Debian 13's Qt maps
+    # libc-bin's C.UTF-8 locale, which nothing depends on).
+    [ "$(dpkg-query -W -f='${Essential}' "$package_of_file" 2>/dev/null)" = yes ] && continue
     grep -qx "$package_of_file" <<<"$closure" || missing+=("$package_of_file ($file)")
 done
 if [ ${#missing[@]} -gt 0 ]; then
