@@ -2,12 +2,13 @@
 # Starts the program under Xvfb with a window manager (openbox), as on a
 # desktop with the commonest monitor, 1920 x 1080, walks it through every
 # window from the keyboard and mouse, and saves a screenshot of each, with its
-# frame, in docs/screenshots/.
-# Usage: scripts/screenshots.sh [PROGRAM]   (default: build/app/sorvel-katakana)
+# frame, in docs/screenshots/ or the folder given.
+# Usage: scripts/screenshots.sh [PROGRAM [FOLDER]]
+#   (default: build/app/sorvel-katakana, docs/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:-$root/build/app/sorvel-katakana}"
-out="$root/docs/screenshots"
+out="${2:-$root/docs/screenshots}"
 mkdir -p "$out"
 
 for tool in Xvfb openbox xdotool xprop xwininfo import; do
@@ -49,7 +50,7 @@ window() {
     return 1
 }
 # -frame takes the window manager's frame around the window too.
-shot() { sleep 0.4; import -frame -window "$1" "$out/$2.png"; echo "saved docs/screenshots/$2.png"; }
+shot() { sleep 0.4; import -frame -window "$1" "$out/$2.png"; echo "saved $out/$2.png"; }
 # The client area's top-left corner on the screen (xdotool counts a framed
 # window's offset twice).
 corner() {
