@@ -4,6 +4,7 @@
 #include "handover.h"
 #include "windowframe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -81,19 +82,20 @@ private:
     void centre()
     {
         frame().takeAnswer();
-        const QScreen *on = screen();
+        // On the screen of the window that asks, where the player looks.
+        const QWidget *asking = QApplication::activeWindow();
+        const QScreen *on =
+            asking && asking != this ? screenAtPixel(clientOnScreen(asking)) : screen();
         if (!on) {
             return;
         }
         // In the screen's pixels, so that the box stands in the middle to
         // the pixel at any scale.
-        const QRect logical = on->availableGeometry();
-        const QPoint corner = toScreenPixels(this, logical.topLeft());
-        const QPoint end = toScreenPixels(this, logical.bottomRight() + QPoint(1, 1));
-        const QMargins room = frame().room(devicePixelRatioF());
-        const QSize outer = toScreenPixels(this, size()).grownBy(room);
-        const QPoint spare = end - corner - QPoint(outer.width(), outer.height());
-        placeOuter(this, corner + QPoint(spare.x() / 2, spare.y() / 2), frame().margins());
+        const QRect area = availableArea(on);
+        const QSize outer = toScreenPixels(on, size()).grownBy(frame().room(on));
+        const QSize spare = area.size() - outer;
+        placeOuter(this, area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2),
+                   frame().margins());
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -88,6 +89,7 @@ enum class Manager {
     None,    // no window manager: no frames
     Answers, // one that takes the frame request
     Other,   // one that does not: its frames show only around windows on screen
+    Silent,  // one that publishes no frames at all (dwm, which draws none)
 };
 
 // Which window manager runs. One that has gone may leave its root properties
@@ -102,9 +104,13 @@ Manager windowManager(xcb_connection_t *c)
         return Manager::None;
     }
     const std::vector<uint32_t> supported = property(c, root, names.supported, XCB_ATOM_ATOM);
-    return std::find(supported.begin(), supported.end(), names.request) != supported.end()
-               ? Manager::Answers
-               : Manager::Other;
+    const auto lists = [&supported](xcb_atom_t name) {
+        return std::find(supported.begin(), supported.end(), name) != supported.end();
+    };
+    if (lists(names.request)) {
+        return Manager::Answers;
+    }
+    return lists(names.extents) ? Manager::Other : Manager::Silent;
 }
 
 // The frame a window manager has published on a window (left, right, top,
@@ -126,7 +132,7 @@ std::optional<QMargins> publishedFrame(xcb_connection_t *c, xcb_window_t window)
 // rounding of its corners at some places.
 void moveNative(xcb_connection_t *c, QWidget *window, QPoint at)
 {
-    const QSize size = toScreenPixels(window, window->size());
+    const QSize size = toScreenPixels(screenAtPixel(at), window->size());
     const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
                                static_cast<uint32_t>(size.width()),
                                static_cast<uint32_t>(size.height())};
@@ -183,7 +189,8 @@ public:
         }
         handle->setProperty(PlaceOnShow, QVariant());
         if (handle->property(PlacedByFrame).toBool()) {
-            handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
+            const QPoint at = outer.toPoint();
+            handle->setFramePosition(toLogicalPixels(screenAtPixel(at), at));
         }
         moveNative(c, widget, outer.toPoint());
         // Qt tells the window manager the window's size steps again as it
@@ -222,12 +229,12 @@ std::optional<QMargins> &titledFrameSeen()
 
 } // namespace
 
-QMargins FrameOfKind::room(qreal scale) const
+QMargins FrameOfKind::room(const QScreen *screen) const
 {
     if (margins_) {
         return *margins_;
     }
-    const auto side = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
     return titledFrameSeen().value_or(QMargins(side(CommonFrame.left()), side(CommonFrame.top()),
                                                side(CommonFrame.right()),
                                                side(CommonFrame.bottom())));
@@ -264,6 +271,8 @@ void FrameOfKind::askNative(uintptr_t id)
     xcb_connection_t *c = x11();
     switch (windowManager(c)) {
     case Manager::None:
+    case Manager::Silent:
+        // No frame, or none it would ever tell: room for none.
         margins_ = QMargins();
         return;
     case Manager::Other:
@@ -321,11 +330,24 @@ std::optional<QMargins> frameAround(const QWidget *window)
         }
         // Framed, the window sits in the window manager's frame, no longer
         // on the root window; the frame published before (an answer to the
-        // frame question, or the last showing's) is not around it yet.
+        // frame question, or the last showing's) is not around it yet. A
+        // window manager that draws no frames (dwm) leaves the window on the
+        // root window: once it has mapped it there, it is framed as it
+        // says, or not at all.
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
-        if (!tree || tree->parent == tree->root) {
+        const auto treeCookie = xcb_query_tree(c, id);
+        const auto attributesCookie = xcb_get_window_attributes(c, id);
+        const auto tree = reply(xcb_query_tree_reply(c, treeCookie, nullptr));
+        const auto attributes =
+            reply(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+        if (!tree || !attributes) {
             return std::nullopt;
+        }
+        if (tree->parent == tree->root) {
+            if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+                return std::nullopt;
+            }
+            return publishedFrame(c, id).value_or(QMargins());
         }
         return publishedFrame(c, id);
     }
@@ -336,8 +358,8 @@ std::optional<QMargins> frameAround(const QWidget *window)
         return std::nullopt;
     }
     const QMargins logical = handle->frameMargins();
-    const qreal scale = window->devicePixelRatioF();
-    const auto side = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    const QScreen *screen = window->screen();
+    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
     return QMargins(side(logical.left()), side(logical.top()), side(logical.right()),
                     side(logical.bottom()));
 }
@@ -352,7 +374,8 @@ QPoint clientOnScreen(const QWidget *window)
             return {answer->dst_x, answer->dst_y};
         }
     }
-    return toScreenPixels(window, window->geometry().topLeft());
+    const QPoint logical = window->geometry().topLeft();
+    return toScreenPixels(screenAtLogical(logical), logical);
 }
 
 void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame)
@@ -365,7 +388,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         // its wish for no frame at first (fluxbox frames it for a moment)
         // or answers when asked (icewm answers with a frame).
         const QPoint client = outer;
-        const QRect logical(toLogicalPixels(window, client), window->size());
+        const QRect logical(toLogicalPixels(screenAtPixel(client), client), window->size());
         if (window->geometry() != logical) {
             window->setGeometry(logical);
         }
@@ -389,7 +412,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         // frame's; an unmapped window's own geometry is brought in step
         // first, or Qt would move it again as it maps it, and tell the window
         // manager otherwise.
-        const QRect logical(toLogicalPixels(window, outer), window->size());
+        const QRect logical(toLogicalPixels(screenAtPixel(outer), outer), window->size());
         if (handle && !handle->isVisible()) {
             // Qt brings its window's geometry in step with the widget's as
             // it maps it, and tells the window manager to place the client
@@ -415,32 +438,102 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         return; // Qt keeps a place given before as the frame's
     }
     const QMargins margins = frame.value_or(QMargins());
-    const QRect client(toLogicalPixels(window, outer + QPoint(margins.left(), margins.top())),
-                       window->size());
+    const QPoint clientAt = outer + QPoint(margins.left(), margins.top());
+    const QRect client(toLogicalPixels(screenAtPixel(clientAt), clientAt), window->size());
     if (client != window->geometry()) {
         window->setGeometry(client);
     }
 }
 
-QPoint toScreenPixels(const QWidget *window, QPoint logical)
+namespace {
+
+qreal ratioOf(const QScreen *screen)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(logical.x() * scale)),
-            static_cast<int>(std::lround(logical.y() * scale))};
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-QSize toScreenPixels(const QWidget *window, QSize logical)
+QPoint originOf(const QScreen *screen)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(logical.width() * scale)),
-            static_cast<int>(std::lround(logical.height() * scale))};
+    return screen ? screen->geometry().topLeft() : QPoint();
 }
 
-QPoint toLogicalPixels(const QWidget *window, QPoint pixels)
+int scaled(qreal value, qreal scale)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(pixels.x() / scale)),
-            static_cast<int>(std::lround(pixels.y() / scale))};
+    return static_cast<int>(std::lround(value * scale));
+}
+
+// The screen whose area, in the coordinates areaOf gives, holds the place;
+// else the one nearest to it.
+template <typename Area> QScreen *screenHolding(QPoint place, Area areaOf)
+{
+    QScreen *nearest = QGuiApplication::primaryScreen();
+    qint64 nearestDistance = -1;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = areaOf(screen);
+        if (area.contains(place)) {
+            return screen;
+        }
+        const qint64 dx = std::max({area.left() - place.x(), place.x() - area.right(), 0});
+        const qint64 dy = std::max({area.top() - place.y(), place.y() - area.bottom(), 0});
+        if (nearestDistance < 0 || dx * dx + dy * dy < nearestDistance) {
+            nearest = screen;
+            nearestDistance = dx * dx + dy * dy;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+QScreen *screenAtPixel(QPoint pixels)
+{
+    return screenHolding(pixels, [](const QScreen *screen) {
+        return QRect(originOf(screen), toScreenPixels(screen, screen->geometry().size()));
+    });
+}
+
+QScreen *screenAtLogical(QPoint logical)
+{
+    return screenHolding(logical, [](const QScreen *screen) { return screen->geometry(); });
+}
+
+QPoint toScreenPixels(const QScreen *screen, QPoint logical)
+{
+    const QPoint origin = originOf(screen);
+    return origin + offsetInScreenPixels(screen, logical - origin);
+}
+
+QPoint toLogicalPixels(const QScreen *screen, QPoint pixels)
+{
+    const QPoint origin = originOf(screen);
+    const qreal scale = 1.0 / ratioOf(screen);
+    const QPoint offset = pixels - origin;
+    return origin + QPoint(scaled(offset.x(), scale), scaled(offset.y(), scale));
+}
+
+int toScreenPixels(const QScreen *screen, int length)
+{
+    return scaled(length, ratioOf(screen));
+}
+
+QSize toScreenPixels(const QScreen *screen, QSize logical)
+{
+    return {toScreenPixels(screen, logical.width()), toScreenPixels(screen, logical.height())};
+}
+
+QPoint offsetInScreenPixels(const QScreen *screen, QPoint offset)
+{
+    return {toScreenPixels(screen, offset.x()), toScreenPixels(screen, offset.y())};
+}
+
+QRect availableArea(const QScreen *screen)
+{
+    if (!screen) {
+        return {};
+    }
+    const QRect logical = screen->availableGeometry();
+    return {toScreenPixels(screen, logical.topLeft()),
+            toScreenPixels(screen, logical.bottomRight() + QPoint(1, 1)) - QPoint(1, 1)};
 }
 
 } // namespace forms
