@@ -58,6 +58,15 @@ public:
         if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
             frame().seen(frameAround(this));
         }
+        // The box fits its text to the screen its place lies on as it is
+        // shown: there where it is to come up, or it would be fitted again,
+        // to another size, once centred there.
+        if (visible && !isVisible()) {
+            if (QScreen *on = askingScreen()) {
+                setScreen(on);
+                move(on->availableGeometry().topLeft());
+            }
+        }
         QMessageBox::setVisible(visible);
     }
 
@@ -79,13 +88,17 @@ private:
         return boxes;
     }
 
+    // The screen of the window that asks, where the player looks.
+    QScreen *askingScreen() const
+    {
+        const QWidget *asking = QApplication::activeWindow();
+        return asking && asking != this ? screenAtPixel(clientOnScreen(asking)) : screen();
+    }
+
     void centre()
     {
         frame().takeAnswer();
-        // On the screen of the window that asks, where the player looks.
-        const QWidget *asking = QApplication::activeWindow();
-        const QScreen *on =
-            asking && asking != this ? screenAtPixel(clientOnScreen(asking)) : screen();
+        const QScreen *on = askingScreen();
         if (!on) {
             return;
         }

@@ -89,7 +89,6 @@ enum class Manager {
     None,    // no window manager: no frames
     Answers, // one that takes the frame request
     Other,   // one that does not: its frames show only around windows on screen
-    Silent,  // one that publishes no frames at all (dwm, which draws none)
 };
 
 // Which window manager runs. One that has gone may leave its root properties
@@ -104,13 +103,9 @@ Manager windowManager(xcb_connection_t *c)
         return Manager::None;
     }
     const std::vector<uint32_t> supported = property(c, root, names.supported, XCB_ATOM_ATOM);
-    const auto lists = [&supported](xcb_atom_t name) {
-        return std::find(supported.begin(), supported.end(), name) != supported.end();
-    };
-    if (lists(names.request)) {
-        return Manager::Answers;
-    }
-    return lists(names.extents) ? Manager::Other : Manager::Silent;
+    return std::find(supported.begin(), supported.end(), names.request) != supported.end()
+               ? Manager::Answers
+               : Manager::Other;
 }
 
 // The frame a window manager has published on a window (left, right, top,
@@ -271,8 +266,6 @@ void FrameOfKind::askNative(uintptr_t id)
     xcb_connection_t *c = x11();
     switch (windowManager(c)) {
     case Manager::None:
-    case Manager::Silent:
-        // No frame, or none it would ever tell: room for none.
         margins_ = QMargins();
         return;
     case Manager::Other:
@@ -332,24 +325,29 @@ std::optional<QMargins> frameAround(const QWidget *window)
         // on the root window; the frame published before (an answer to the
         // frame question, or the last showing's) is not around it yet. A
         // window manager that draws no frames (dwm) leaves the window on the
-        // root window: once it has mapped it there, it is framed as it
-        // says, or not at all.
+        // root window: once it has mapped it there, the window's frame is
+        // the one it publishes, if any, and the border it has given the
+        // window itself (dwm draws its borders so).
         const auto id = static_cast<xcb_window_t>(window->winId());
         const auto treeCookie = xcb_query_tree(c, id);
         const auto attributesCookie = xcb_get_window_attributes(c, id);
+        const auto geometryCookie = xcb_get_geometry(c, id);
         const auto tree = reply(xcb_query_tree_reply(c, treeCookie, nullptr));
         const auto attributes =
             reply(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-        if (!tree || !attributes) {
+        const auto geometry = reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+        if (!tree || !attributes || !geometry) {
             return std::nullopt;
         }
-        if (tree->parent == tree->root) {
-            if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
-                return std::nullopt;
-            }
-            return publishedFrame(c, id).value_or(QMargins());
+        if (tree->parent != tree->root) {
+            return publishedFrame(c, id);
         }
-        return publishedFrame(c, id);
+        if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            return std::nullopt;
+        }
+        const int border = geometry->border_width;
+        return publishedFrame(c, id).value_or(QMargins()) +
+               QMargins(border, border, border, border);
     }
     // Elsewhere Qt's own account, which has no frame before the window is
     // framed.
