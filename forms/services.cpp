@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <exception>
@@ -77,6 +78,9 @@ protected:
         QMessageBox::showEvent(event);
         if (!event->spontaneous()) {
             centre();
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                centreAgainOnceFramed(FramedTries);
+            }
         }
     }
 
@@ -105,11 +109,41 @@ private:
         // In the screen's pixels, so that the box stands in the middle to
         // the pixel at any scale.
         const QRect area = availableArea(on);
-        const QSize outer = toScreenPixels(on, size()).grownBy(frame().room(on));
+        counted_ = frame().room(on);
+        const QSize outer = toScreenPixels(on, size()).grownBy(counted_);
         const QSize spare = area.size() - outer;
         placeOuter(this, area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2),
                    frame().margins());
     }
+
+    // A window manager may answer the frame question with another frame
+    // than the one it then draws (fluxbox 1.3.7 answered 2 pixels too tall
+    // for a box): once the box is framed on screen, it is centred again by
+    // the frame it really has, if that is another. The frame comes a moment
+    // after the box is mapped; it is looked for a few times.
+    static constexpr int FramedTries = 50;
+    static constexpr int FramedEvery = 20; // milliseconds
+    void centreAgainOnceFramed(int tries)
+    {
+        QTimer::singleShot(FramedEvery, this, [this, tries] {
+            if (!isVisible()) {
+                return;
+            }
+            const std::optional<QMargins> around = frameAround(this);
+            if (!around) {
+                if (tries > 1) {
+                    centreAgainOnceFramed(tries - 1);
+                }
+                return;
+            }
+            if (*around != counted_) {
+                frame().seen(around);
+                centre();
+            }
+        });
+    }
+
+    QMargins counted_; // the frame the box was last centred with
 };
 
 } // namespace

@@ -330,7 +330,8 @@ class Player:
         seen = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
         place = seen[-1]
         self.places.append((step, kind, place))
-        log(f"{step}: {kind} window at {place}")
+        log(f"{step}: {kind} window at {place}, frame "
+            f"{self.desktop._property(w, '_NET_FRAME_EXTENTS')}")
         with carry_on():
             if expected is not None and not same_place(place, expected):
                 raise Failure(f"{step}: the {kind} window stands at {place}, "
@@ -457,7 +458,8 @@ class Player:
                          seen=lambda: "no frame extents")
         place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))[-1]
         box = (*place, *self.desktop.outer_size(w))
-        log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
+        log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame "
+            f"{self.desktop._property(w, '_NET_FRAME_EXTENTS')}")
         area = self.desktop.workarea((box[0] + box[2] // 2, box[1] + box[3] // 2))
         with carry_on():
             if not centred(box, area):
