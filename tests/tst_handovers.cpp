@@ -457,10 +457,22 @@ private slots:
             QSKIP("one screen only");
         }
         const QRect area = (*second)->availableGeometry();
+        const QRect firstArea = QGuiApplication::primaryScreen()->availableGeometry();
         WindowTestKit kit;
         const auto onIt = [&area](const QWidget *w) {
             return area.contains(w->frameGeometry()) ? QString() : w->objectName();
         };
+
+        // Opened from near the first screen's right edge, the about window
+        // stays on that screen, pulled back inside it, though its place
+        // would lie towards the second.
+        Form3->move(firstArea.right() - 200, firstArea.top() + 20);
+        Form3->About1->trigger();
+        QVERIFY(WindowTestKit::settle(Form2));
+        QVERIFY(firstArea.contains(Form2->frameGeometry()));
+        QCOMPARE(Form2->frameGeometry().right(), firstArea.right());
+        QCOMPARE(Form2->y(), Form3->y() + 85);
+        QTest::mouseClick(Form2->Label6, Qt::LeftButton);
 
         // Where everything fits: each place exact.
         Form3->move(area.topLeft() + QPoint(20, 20));
