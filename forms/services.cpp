@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QShowEvent>
@@ -63,9 +64,10 @@ public:
         // shown: there where it is to come up, or it would be fitted again,
         // to another size, once centred there.
         if (visible && !isVisible()) {
-            if (QScreen *on = askingScreen()) {
-                setScreen(on);
-                move(on->availableGeometry().topLeft());
+            on_ = askingScreen();
+            if (on_) {
+                setScreen(on_);
+                move(on_->availableGeometry().topLeft());
             }
         }
         QMessageBox::setVisible(visible);
@@ -92,17 +94,28 @@ private:
         return boxes;
     }
 
-    // The screen of the window that asks, where the player looks.
+    // The screen of the window that asks, where the player looks: the
+    // active one, or while the activation is on its way between windows,
+    // one of the program's windows on screen.
     QScreen *askingScreen() const
     {
         const QWidget *asking = QApplication::activeWindow();
-        return asking && asking != this ? screenAtPixel(clientOnScreen(asking)) : screen();
+        if (!asking || asking == this) {
+            asking = nullptr;
+            for (const QWidget *w : QApplication::topLevelWidgets()) {
+                if (w != this && w->isVisible() && !qobject_cast<const QMessageBox *>(w)) {
+                    asking = w;
+                    break;
+                }
+            }
+        }
+        return asking ? screenAtPixel(clientOnScreen(asking)) : screen();
     }
 
     void centre()
     {
         frame().takeAnswer();
-        const QScreen *on = askingScreen();
+        const QScreen *on = on_ ? on_.data() : askingScreen();
         if (!on) {
             return;
         }
@@ -112,15 +125,17 @@ private:
         counted_ = frame().room(on);
         const QSize outer = toScreenPixels(on, size()).grownBy(counted_);
         const QSize spare = area.size() - outer;
-        placeOuter(this, area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2),
-                   frame().margins());
+        meant_ = area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2);
+        placeOuter(this, meant_, frame().margins());
     }
 
     // A window manager may answer the frame question with another frame
     // than the one it then draws (fluxbox 1.3.7 answered 2 pixels too tall
     // for a box): once the box is framed on screen, it is centred again by
-    // the frame it really has, if that is another. The frame comes a moment
-    // after the box is mapped; it is looked for a few times.
+    // the frame it really has, if that is another, or if the box does not
+    // stand where it was put (seen once, under load, at 200 per cent on two
+    // monitors). The frame comes a moment after the box is mapped; it is
+    // looked for a few times.
     static constexpr int FramedTries = 50;
     static constexpr int FramedEvery = 20; // milliseconds
     void centreAgainOnceFramed(int tries)
@@ -136,14 +151,17 @@ private:
                 }
                 return;
             }
-            if (*around != counted_) {
+            const QPoint outer = clientOnScreen(this) - QPoint(around->left(), around->top());
+            if (*around != counted_ || outer != meant_) {
                 frame().seen(around);
                 centre();
             }
         });
     }
 
-    QMargins counted_; // the frame the box was last centred with
+    QMargins counted_;     // the frame the box was last centred with
+    QPoint meant_;         // and the place its frame was given
+    QPointer<QScreen> on_; // the screen it comes up on
 };
 
 } // namespace
