@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QValidator>
 #include <QWindow>
 #include <cmath>
@@ -35,7 +36,7 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
            QPoint designedPosition, quiz::Rgb colour)
     : services_(services), client_(new QWidget(this)), frameKind_(frame), colour_(toQColor(colour))
 {
-    place_ = toScreenPixels(this, designedPosition);
+    place_ = toScreenPixels(screenAtLogical(designedPosition), designedPosition);
     placeBeforeMade(designedPosition);
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
@@ -62,7 +63,8 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
 
 QPoint Form::place() const
 {
-    return toLogicalPixels(this, screenPlace());
+    const QPoint pixels = screenPlace();
+    return toLogicalPixels(screenAtPixel(pixels), pixels);
 }
 
 QPoint Form::screenPlace() const
@@ -81,7 +83,7 @@ QPoint Form::screenPlace() const
 
 void Form::setPlace(QPoint p)
 {
-    setScreenPlace(toScreenPixels(this, p));
+    setScreenPlace(toScreenPixels(screenAtLogical(p), p));
 }
 
 void Form::setScreenPlace(QPoint p)
@@ -89,7 +91,7 @@ void Form::setScreenPlace(QPoint p)
     place_ = p;
     const QWindow *window = windowHandle();
     if (!window || !window->handle()) {
-        placeBeforeMade(toLogicalPixels(this, p));
+        placeBeforeMade(toLogicalPixels(screenAtPixel(p), p));
     }
     placeOuter(this, p, frame());
 }
@@ -137,13 +139,16 @@ void Form::learnFrame()
     }
 }
 
-QSize Form::outerSize() const
+QSize Form::outerSize(QSize larger) const
 {
     if (!isVisible() && layout()) {
         layout()->activate(); // a window never shown takes its fixed size here
     }
-    const QMargins margins = frame().value_or(learnedFrame(frameKind_).room(devicePixelRatioF()));
-    return toScreenPixels(this, size()).grownBy(margins);
+    // On the screen it stands on, or is to come up on; the whole size is
+    // rounded once, as the window system rounds it.
+    const QScreen *on = screenAtPixel(screenPlace());
+    const QMargins margins = frame().value_or(learnedFrame(frameKind_).room(on));
+    return toScreenPixels(on, size() + larger).grownBy(margins);
 }
 
 void Form::rememberPlace()

@@ -63,7 +63,9 @@ public:
     void learnFrame();
     // The whole window's size, frame included, in the screen's pixels; a
     // frame nobody knows yet counts as one as large as common desktops draw.
-    QSize outerSize() const;
+    // larger: for a window with the same frame and a client area larger by
+    // that much, in logical pixels.
+    QSize outerSize(QSize larger = QSize(0, 0)) const;
 
     // The room this window needs on screen at its top-left corner, in the
     // screen's pixels: its own frame, or more where a larger window will be

@@ -12,16 +12,14 @@ namespace forms {
 
 namespace {
 // The place nearest to at where a box of the given size (a window with its
-// frame) lies inside the screen's available area; all in the screen's pixels.
-QPoint insideScreen(const QWidget *w, QPoint at, QSize room)
+// frame) lies inside the available area of the screen given; all in the
+// screen's pixels.
+QPoint insideScreen(const QScreen *screen, QPoint at, QSize room)
 {
-    QScreen *screen = w->screen();
     if (!screen) {
         return at;
     }
-    const QRect logical = screen->availableGeometry();
-    const QRect area(toScreenPixels(w, logical.topLeft()),
-                     toScreenPixels(w, logical.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
+    const QRect area = availableArea(screen);
     const QRect box(at, room);
     if (area.contains(box)) {
         return at;
@@ -131,7 +129,8 @@ void show(Form *w)
     if (!meantVisible(w)) {
         w->learnFrame();
         w->placeBeforeShowing();
-        w->setScreenPlace(insideScreen(w, w->screenPlace(), w->screenRoom()));
+        const QPoint at = w->screenPlace();
+        w->setScreenPlace(insideScreen(screenAtPixel(at), at, w->screenRoom()));
     }
     Pending &p = pending();
     drop(p.hides, w);
@@ -182,9 +181,15 @@ void place(Form *w, const Form *v, int dy, int dx)
 {
     // Top, then left; together, so the window moves once. In the screen's
     // pixels, as the window system has v, so that a window handed the place
-    // of another stands exactly there at any scale.
-    const QPoint at = v->screenPlace() + toScreenPixels(w, QPoint(dx, dy));
-    w->setScreenPlace(meantVisible(w) ? insideScreen(w, at, w->screenRoom()) : at);
+    // of another stands exactly there at any scale; on the screen v stands
+    // on, and kept inside it, also where the offset leads off its edge.
+    const QPoint from = v->screenPlace();
+    const QScreen *on = screenAtPixel(from);
+    if (!meantVisible(w)) {
+        w->learnFrame(); // as showing it would, before its room is counted
+    }
+    w->setScreenPlace(
+        insideScreen(on, from + offsetInScreenPixels(on, QPoint(dx, dy)), w->screenRoom()));
 }
 
 } // namespace forms

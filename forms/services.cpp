@@ -4,14 +4,17 @@
 #include "handover.h"
 #include "windowframe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <exception>
@@ -57,6 +60,16 @@ public:
         if (!visible && isVisible() && testAttribute(Qt::WA_WState_Created)) {
             frame().seen(frameAround(this));
         }
+        // The box fits its text to the screen its place lies on as it is
+        // shown: there where it is to come up, or it would be fitted again,
+        // to another size, once centred there.
+        if (visible && !isVisible()) {
+            on_ = askingScreen();
+            if (on_) {
+                setScreen(on_);
+                move(on_->availableGeometry().topLeft());
+            }
+        }
         QMessageBox::setVisible(visible);
     }
 
@@ -67,6 +80,9 @@ protected:
         QMessageBox::showEvent(event);
         if (!event->spontaneous()) {
             centre();
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                centreAgainOnceFramed(FramedTries);
+            }
         }
     }
 
@@ -78,23 +94,74 @@ private:
         return boxes;
     }
 
+    // The screen of the window that asks, where the player looks: the
+    // active one, or while the activation is on its way between windows,
+    // one of the program's windows on screen.
+    QScreen *askingScreen() const
+    {
+        const QWidget *asking = QApplication::activeWindow();
+        if (!asking || asking == this) {
+            asking = nullptr;
+            for (const QWidget *w : QApplication::topLevelWidgets()) {
+                if (w != this && w->isVisible() && !qobject_cast<const QMessageBox *>(w)) {
+                    asking = w;
+                    break;
+                }
+            }
+        }
+        return asking ? screenAtPixel(clientOnScreen(asking)) : screen();
+    }
+
     void centre()
     {
         frame().takeAnswer();
-        const QScreen *on = screen();
+        const QScreen *on = on_ ? on_.data() : askingScreen();
         if (!on) {
             return;
         }
         // In the screen's pixels, so that the box stands in the middle to
         // the pixel at any scale.
-        const QRect logical = on->availableGeometry();
-        const QPoint corner = toScreenPixels(this, logical.topLeft());
-        const QPoint end = toScreenPixels(this, logical.bottomRight() + QPoint(1, 1));
-        const QMargins room = frame().room(devicePixelRatioF());
-        const QSize outer = toScreenPixels(this, size()).grownBy(room);
-        const QPoint spare = end - corner - QPoint(outer.width(), outer.height());
-        placeOuter(this, corner + QPoint(spare.x() / 2, spare.y() / 2), frame().margins());
+        const QRect area = availableArea(on);
+        counted_ = frame().room(on);
+        const QSize outer = toScreenPixels(on, size()).grownBy(counted_);
+        const QSize spare = area.size() - outer;
+        meant_ = area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2);
+        placeOuter(this, meant_, frame().margins());
     }
+
+    // A window manager may answer the frame question with another frame
+    // than the one it then draws (fluxbox 1.3.7 answered 2 pixels too tall
+    // for a box): once the box is framed on screen, it is centred again by
+    // the frame it really has, if that is another, or if the box does not
+    // stand where it was put (seen once, under load, at 200 per cent on two
+    // monitors). The frame comes a moment after the box is mapped; it is
+    // looked for a few times.
+    static constexpr int FramedTries = 50;
+    static constexpr int FramedEvery = 20; // milliseconds
+    void centreAgainOnceFramed(int tries)
+    {
+        QTimer::singleShot(FramedEvery, this, [this, tries] {
+            if (!isVisible()) {
+                return;
+            }
+            const std::optional<QMargins> around = frameAround(this);
+            if (!around) {
+                if (tries > 1) {
+                    centreAgainOnceFramed(tries - 1);
+                }
+                return;
+            }
+            const QPoint outer = clientOnScreen(this) - QPoint(around->left(), around->top());
+            if (*around != counted_ || outer != meant_) {
+                frame().seen(around);
+                centre();
+            }
+        });
+    }
+
+    QMargins counted_;     // the frame the box was last centred with
+    QPoint meant_;         // and the place its frame was given
+    QPointer<QScreen> on_; // the screen it comes up on
 };
 
 } // namespace

@@ -146,8 +146,7 @@ QSize TForm3::screenRoom() const
     // larger by the difference of their client areas. Taken from the two
     // windows' ClientSize constants, since the start window first shows before
     // the quiz window is made.
-    return Form::screenRoom() +
-           forms::toScreenPixels(this, (TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0)));
+    return outerSize((TForm1::ClientSize - ClientSize).expandedTo(QSize(0, 0)));
 }
 
 void TForm3::FormCreate()

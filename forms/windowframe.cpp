@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -126,7 +127,7 @@ std::optional<QMargins> publishedFrame(xcb_connection_t *c, xcb_window_t window)
 // rounding of its corners at some places.
 void moveNative(xcb_connection_t *c, QWidget *window, QPoint at)
 {
-    const QSize size = toScreenPixels(window, window->size());
+    const QSize size = toScreenPixels(screenAtPixel(at), window->size());
     const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
                                static_cast<uint32_t>(size.width()),
                                static_cast<uint32_t>(size.height())};
@@ -183,7 +184,8 @@ public:
         }
         handle->setProperty(PlaceOnShow, QVariant());
         if (handle->property(PlacedByFrame).toBool()) {
-            handle->setFramePosition(toLogicalPixels(widget, outer.toPoint()));
+            const QPoint at = outer.toPoint();
+            handle->setFramePosition(toLogicalPixels(screenAtPixel(at), at));
         }
         moveNative(c, widget, outer.toPoint());
         // Qt tells the window manager the window's size steps again as it
@@ -222,12 +224,12 @@ std::optional<QMargins> &titledFrameSeen()
 
 } // namespace
 
-QMargins FrameOfKind::room(qreal scale) const
+QMargins FrameOfKind::room(const QScreen *screen) const
 {
     if (margins_) {
         return *margins_;
     }
-    const auto side = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
     return titledFrameSeen().value_or(QMargins(side(CommonFrame.left()), side(CommonFrame.top()),
                                                side(CommonFrame.right()),
                                                side(CommonFrame.bottom())));
@@ -321,13 +323,31 @@ std::optional<QMargins> frameAround(const QWidget *window)
         }
         // Framed, the window sits in the window manager's frame, no longer
         // on the root window; the frame published before (an answer to the
-        // frame question, or the last showing's) is not around it yet.
+        // frame question, or the last showing's) is not around it yet. A
+        // window manager that draws no frames (dwm) leaves the window on the
+        // root window: once it has mapped it there, the window's frame is
+        // the one it publishes, if any, and the border it has given the
+        // window itself (dwm draws its borders so).
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
-        if (!tree || tree->parent == tree->root) {
+        const auto treeCookie = xcb_query_tree(c, id);
+        const auto attributesCookie = xcb_get_window_attributes(c, id);
+        const auto geometryCookie = xcb_get_geometry(c, id);
+        const auto tree = reply(xcb_query_tree_reply(c, treeCookie, nullptr));
+        const auto attributes =
+            reply(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+        const auto geometry = reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+        if (!tree || !attributes || !geometry) {
             return std::nullopt;
         }
-        return publishedFrame(c, id);
+        if (tree->parent != tree->root) {
+            return publishedFrame(c, id);
+        }
+        if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            return std::nullopt;
+        }
+        const int border = geometry->border_width;
+        return publishedFrame(c, id).value_or(QMargins()) +
+               QMargins(border, border, border, border);
     }
     // Elsewhere Qt's own account, which has no frame before the window is
     // framed.
@@ -336,8 +356,8 @@ std::optional<QMargins> frameAround(const QWidget *window)
         return std::nullopt;
     }
     const QMargins logical = handle->frameMargins();
-    const qreal scale = window->devicePixelRatioF();
-    const auto side = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    const QScreen *screen = window->screen();
+    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
     return QMargins(side(logical.left()), side(logical.top()), side(logical.right()),
                     side(logical.bottom()));
 }
@@ -352,7 +372,8 @@ QPoint clientOnScreen(const QWidget *window)
             return {answer->dst_x, answer->dst_y};
         }
     }
-    return toScreenPixels(window, window->geometry().topLeft());
+    const QPoint logical = window->geometry().topLeft();
+    return toScreenPixels(screenAtLogical(logical), logical);
 }
 
 void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame)
@@ -365,7 +386,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         // its wish for no frame at first (fluxbox frames it for a moment)
         // or answers when asked (icewm answers with a frame).
         const QPoint client = outer;
-        const QRect logical(toLogicalPixels(window, client), window->size());
+        const QRect logical(toLogicalPixels(screenAtPixel(client), client), window->size());
         if (window->geometry() != logical) {
             window->setGeometry(logical);
         }
@@ -389,7 +410,7 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         // frame's; an unmapped window's own geometry is brought in step
         // first, or Qt would move it again as it maps it, and tell the window
         // manager otherwise.
-        const QRect logical(toLogicalPixels(window, outer), window->size());
+        const QRect logical(toLogicalPixels(screenAtPixel(outer), outer), window->size());
         if (handle && !handle->isVisible()) {
             // Qt brings its window's geometry in step with the widget's as
             // it maps it, and tells the window manager to place the client
@@ -415,32 +436,102 @@ void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &fr
         return; // Qt keeps a place given before as the frame's
     }
     const QMargins margins = frame.value_or(QMargins());
-    const QRect client(toLogicalPixels(window, outer + QPoint(margins.left(), margins.top())),
-                       window->size());
+    const QPoint clientAt = outer + QPoint(margins.left(), margins.top());
+    const QRect client(toLogicalPixels(screenAtPixel(clientAt), clientAt), window->size());
     if (client != window->geometry()) {
         window->setGeometry(client);
     }
 }
 
-QPoint toScreenPixels(const QWidget *window, QPoint logical)
+namespace {
+
+qreal ratioOf(const QScreen *screen)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(logical.x() * scale)),
-            static_cast<int>(std::lround(logical.y() * scale))};
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-QSize toScreenPixels(const QWidget *window, QSize logical)
+QPoint originOf(const QScreen *screen)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(logical.width() * scale)),
-            static_cast<int>(std::lround(logical.height() * scale))};
+    return screen ? screen->geometry().topLeft() : QPoint();
 }
 
-QPoint toLogicalPixels(const QWidget *window, QPoint pixels)
+int scaled(qreal value, qreal scale)
 {
-    const qreal scale = window->devicePixelRatioF();
-    return {static_cast<int>(std::lround(pixels.x() / scale)),
-            static_cast<int>(std::lround(pixels.y() / scale))};
+    return static_cast<int>(std::lround(value * scale));
+}
+
+// The screen whose area, in the coordinates areaOf gives, holds the place;
+// else the one nearest to it.
+template <typename Area> QScreen *screenHolding(QPoint place, Area areaOf)
+{
+    QScreen *nearest = QGuiApplication::primaryScreen();
+    qint64 nearestDistance = -1;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = areaOf(screen);
+        if (area.contains(place)) {
+            return screen;
+        }
+        const qint64 dx = std::max({area.left() - place.x(), place.x() - area.right(), 0});
+        const qint64 dy = std::max({area.top() - place.y(), place.y() - area.bottom(), 0});
+        if (nearestDistance < 0 || dx * dx + dy * dy < nearestDistance) {
+            nearest = screen;
+            nearestDistance = dx * dx + dy * dy;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+QScreen *screenAtPixel(QPoint pixels)
+{
+    return screenHolding(pixels, [](const QScreen *screen) {
+        return QRect(originOf(screen), toScreenPixels(screen, screen->geometry().size()));
+    });
+}
+
+QScreen *screenAtLogical(QPoint logical)
+{
+    return screenHolding(logical, [](const QScreen *screen) { return screen->geometry(); });
+}
+
+QPoint toScreenPixels(const QScreen *screen, QPoint logical)
+{
+    const QPoint origin = originOf(screen);
+    return origin + offsetInScreenPixels(screen, logical - origin);
+}
+
+QPoint toLogicalPixels(const QScreen *screen, QPoint pixels)
+{
+    const QPoint origin = originOf(screen);
+    const qreal scale = 1.0 / ratioOf(screen);
+    const QPoint offset = pixels - origin;
+    return origin + QPoint(scaled(offset.x(), scale), scaled(offset.y(), scale));
+}
+
+int toScreenPixels(const QScreen *screen, int length)
+{
+    return scaled(length, ratioOf(screen));
+}
+
+QSize toScreenPixels(const QScreen *screen, QSize logical)
+{
+    return {toScreenPixels(screen, logical.width()), toScreenPixels(screen, logical.height())};
+}
+
+QPoint offsetInScreenPixels(const QScreen *screen, QPoint offset)
+{
+    return {toScreenPixels(screen, offset.x()), toScreenPixels(screen, offset.y())};
+}
+
+QRect availableArea(const QScreen *screen)
+{
+    if (!screen) {
+        return {};
+    }
+    const QRect logical = screen->availableGeometry();
+    return {toScreenPixels(screen, logical.topLeft()),
+            toScreenPixels(screen, logical.bottomRight() + QPoint(1, 1)) - QPoint(1, 1)};
 }
 
 } // namespace forms

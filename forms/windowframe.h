@@ -2,10 +2,12 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <optional>
 
+class QScreen;
 class QWidget;
 class QWindow;
 
@@ -40,8 +42,8 @@ public:
     std::optional<QMargins> margins() const { return margins_; }
     // The frame to keep room for on screen: the one known, or else the one
     // last seen around a titled window of another kind, or else one as large
-    // as common desktops draw. Scale: the screen's pixels per logical pixel.
-    QMargins room(qreal scale) const;
+    // as common desktops draw, on the given screen.
+    QMargins room(const QScreen *screen) const;
 
     // Asks the window manager for the frame of window, a window of the kind
     // not shown yet, unless the frame is known or already asked for. Makes
@@ -81,9 +83,28 @@ QPoint clientOnScreen(const QWidget *window);
 // Elsewhere Qt places the client area inside the frame given.
 void placeOuter(QWidget *window, QPoint outer, const std::optional<QMargins> &frame);
 
-// From logical pixels to the screen's and back, at a window's scale.
-QPoint toScreenPixels(const QWidget *window, QPoint logical);
-QSize toScreenPixels(const QWidget *window, QSize logical);
-QPoint toLogicalPixels(const QWidget *window, QPoint pixels);
+// The screens' own pixels and Qt's logical ones. Qt keeps each screen's
+// top-left corner at the same place in both and scales around it, by that
+// screen's ratio: pixels = origin + (logical - origin) * ratio. A place is
+// converted with the screen it lies on, never with a widget's own ratio,
+// which Qt may not have brought up to date (offscreen, Qt 6.8 takes a native
+// window for unscaled).
+
+// The screen a place lies on, in the screens' pixels or in logical ones; for
+// a place on none (a window dragged partly off the desktop), the nearest.
+QScreen *screenAtPixel(QPoint pixels);
+QScreen *screenAtLogical(QPoint logical);
+
+// A place, from logical pixels to the screen's and back.
+QPoint toScreenPixels(const QScreen *screen, QPoint logical);
+QPoint toLogicalPixels(const QScreen *screen, QPoint pixels);
+// A length (a size, an offset between two places) in the screen's pixels:
+// rounded once, half away from zero, so that an offset and its opposite
+// take a window back where it was.
+int toScreenPixels(const QScreen *screen, int length);
+QSize toScreenPixels(const QScreen *screen, QSize logical);
+QPoint offsetInScreenPixels(const QScreen *screen, QPoint offset);
+// The screen's available area, in its own pixels.
+QRect availableArea(const QScreen *screen);
 
 } // namespace forms

@@ -6,10 +6,10 @@
 #   run       what the built program loads: Qt's X11 plugin, its fonts
 #   build     a compiler, CMake, Qt Widgets, fontconfig's headers
 #   test      what the tests use: Qt's private headers, X servers and window
-#             managers (openbox, metacity, fluxbox, icewm, jwm), Japanese input
-#             methods, a player at the keyboard, the desktop-file checkers, the
-#             fonts the picture generator draws with, and qemu to run it as
-#             other processors
+#             managers (openbox, metacity, fluxbox, icewm, jwm, dwm), xrandr
+#             for two monitors, Japanese input methods, a player at the
+#             keyboard, the desktop-file checkers, the fonts the picture
+#             generator draws with, and qemu to run it as other processors
 #   bench     the benchmarks and the screenshots
 #   package   the .deb: dpkg-shlibdeps and lintian; fontconfig's tools for the
 #             check of the installed package
@@ -53,6 +53,9 @@ test=(
     # players talk to the X server itself (window frames, where the program
     # has drawn)
     openbox metacity fluxbox icewm jwm python3-xlib
+    # a window manager that frames nothing, and two monitors on one X
+    # screen (RandR monitors, set with xrandr)
+    dwm x11-xserver-utils
     # Qt's GTK platform theme, which Qt loads in a GNOME session: the
     # screen-reader test runs the program as there
     qt6-gtk-platformtheme

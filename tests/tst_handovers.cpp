@@ -1,6 +1,7 @@
 #include "windowtestkit.h"
 
 #include <QScopeGuard>
+#include <QScreen>
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -443,6 +444,65 @@ private slots:
         QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         QVERIFY(screen.contains(Form1->frameGeometry()));
     }
+    // With a second screen beside the first (tests/two-screens-2x.json), the
+    // windows handed a place on it stay on it: exactly where the hand-over
+    // puts them where they fit, and pulled back inside that screen, not the
+    // other, where they do not. The right screen is the smaller.
+    void secondScreen()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        const auto second = std::find_if(screens.begin(), screens.end(),
+                                         [](QScreen *s) { return s->geometry().x() > 0; });
+        if (second == screens.end()) {
+            QSKIP("one screen only");
+        }
+        const QRect area = (*second)->availableGeometry();
+        const QRect firstArea = QGuiApplication::primaryScreen()->availableGeometry();
+        WindowTestKit kit;
+        const auto onIt = [&area](const QWidget *w) {
+            return area.contains(w->frameGeometry()) ? QString() : w->objectName();
+        };
+
+        // Opened from near the first screen's right edge, the about window
+        // stays on that screen, pulled back inside it, though its place
+        // would lie towards the second.
+        Form3->move(firstArea.right() - 200, firstArea.top() + 20);
+        Form3->About1->trigger();
+        QVERIFY(WindowTestKit::settle(Form2));
+        QVERIFY(firstArea.contains(Form2->frameGeometry()));
+        QCOMPARE(Form2->frameGeometry().right(), firstArea.right());
+        QCOMPARE(Form2->y(), Form3->y() + 85);
+        QTest::mouseClick(Form2->Label6, Qt::LeftButton);
+
+        // Where everything fits: each place exact.
+        Form3->move(area.topLeft() + QPoint(20, 20));
+        Form3->About1->trigger();
+        QVERIFY(WindowTestKit::settle(Form2));
+        QCOMPARE(Form2->pos(), Form3->pos() + QPoint(150, 85));
+        QTest::mouseClick(Form2->Label6, Qt::LeftButton);
+        QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
+        QCOMPARE(Form1->pos(), Form3->pos());
+        QCOMPARE(Form1->screen(), *second);
+
+        // Dragged by the player mostly off the bottom-right corner: the
+        // quiz window comes up inside the corner of that screen, and the
+        // results, shorter, where they belong under it.
+        kit.services.answers = {true};
+        Form1->New1->trigger();
+        QVERIFY(WindowTestKit::settle(Form3));
+        Form3->move(area.bottomRight() - QPoint(100, 100));
+        QVERIFY(playToLastVerdict("3", 2));
+        QCOMPARE(onIt(Form1), QString());
+        QCOMPARE(Form1->frameGeometry().bottomRight(), area.bottomRight());
+        QVERIFY(endQuiz());
+        QCOMPARE(onIt(Form4), QString());
+        QCOMPARE(Form4->pos(), Form1->pos() + QPoint(0, 50));
+        QTest::keyClick(Form4->Button1, Qt::Key_Space);
+        QVERIFY(WindowTestKit::settle(Form3));
+        QCOMPARE(onIt(Form3), QString());
+        QCOMPARE(Form3->pos(), Form1->pos() - QPoint(0, 50));
+    }
+
     // A window made where a destroyed one stood (the next test's, say) still
     // runs its activation handler when it first becomes active.
     void activationAfterAWindowIsDestroyed()

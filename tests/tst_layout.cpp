@@ -269,6 +269,10 @@ private slots:
                 bare.addMenu(menu->text());
             }
             bare.resize(form->menuBar()->size());
+            // With a native window, as the shown one has: Qt 6.8's offscreen
+            // platform draws a widget without one at the screen's ratio, and
+            // one with one at its window's, which it takes for 1.
+            bare.winId();
             QCOMPARE(form->menuBar()->grab().toImage().convertToFormat(QImage::Format_RGB32),
                      bare.grab().toImage().convertToFormat(QImage::Format_RGB32));
             QVERIFY(form->menuBar()->palette() == QApplication::palette(form->menuBar()));

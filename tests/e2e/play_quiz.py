@@ -213,7 +213,13 @@ class Node:
 
     @cached_property
     def role(self):
-        return fixed(self.acc, "role", self.acc.get_role_name)
+        # libatspi 2.56 names the push button's role "button" (2.46: "push
+        # button"); told by the role itself, it is named the same on both.
+        def read():
+            if self.acc.get_role() == Atspi.Role.PUSH_BUTTON:
+                return "push button"
+            return self.acc.get_role_name()
+        return fixed(self.acc, "role", read)
 
     @cached_property
     def name(self):

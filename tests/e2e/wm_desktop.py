@@ -29,6 +29,15 @@ Every place is where the program's rules put the window on a screen large
 enough for everything; on a smaller screen, pulled back just as far as it
 takes to keep the window (and, for the start window, the quiz window that
 will come up over it) inside the screen's available area.
+
+With two monitors side by side, each window handed a place stays on the
+monitor of the window it is placed by, pulled back inside that monitor's
+part of the available area, and each box stands in the middle of the
+monitor it is on. After the first quiz the player drags the start window
+onto the right monitor, near its bottom edge, and plays on there.
+
+Under dwm, which frames nothing, a window's outer corner is its own, on the
+root window, border included.
 """
 
 import os
@@ -73,6 +82,9 @@ SCALE = 1.0  # the screen's pixels per logical pixel (Xft.dpi / 96)
 # that has not answered its question by the time the start window comes up
 # (fluxbox never does) leaves it pulled back this much further.
 COMMON_FRAME = (5, 5, 37, 5)  # left, right, top, bottom
+# The monitors, (x, y, width, height) each in the screen's pixels, left to
+# right; empty for one monitor as large as the screen.
+MONITORS = []
 
 
 def scaled(point):
@@ -102,10 +114,12 @@ class Desktop:
             return None
         return list(prop.value) if prop else None
 
-    def manager_ready(self):
+    def manager_ready(self, frames=True):
+        """Whether the window manager runs; one that frames windows, once it
+        says it publishes their frames."""
         check = self._property(self.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
         supported = self._property(self.root, "_NET_SUPPORTED", Xatom.ATOM) or []
-        return bool(check) and self.atom("_NET_FRAME_EXTENTS") in supported
+        return bool(check) and (not frames or self.atom("_NET_FRAME_EXTENTS") in supported)
 
     def _shown(self):
         """(window, title, client width) of each of the program's windows on
@@ -134,21 +148,52 @@ class Desktop:
         """The message or confirmation box of that title on screen, or None."""
         return next((w for w, name, _ in self._shown() if name == title), None)
 
-    def workarea(self):
-        """The screen's available area: x, y, width, height."""
+    def workarea(self, at=None):
+        """The available area: x, y, width, height; with two monitors, the
+        part of it on the monitor that holds the place at (or the nearest
+        one)."""
         area = self._property(self.root, "_NET_WORKAREA")
         if area and len(area) >= 4:
-            return tuple(area[:4])
-        g = self.root.get_geometry()
-        return 0, 0, g.width, g.height
+            area = tuple(area[:4])
+        else:
+            g = self.root.get_geometry()
+            area = 0, 0, g.width, g.height
+        if not MONITORS or at is None:
+            return area
+
+        def distance(m):
+            dx = max(m[0] - at[0], at[0] - (m[0] + m[2] - 1), 0)
+            dy = max(m[1] - at[1], at[1] - (m[1] + m[3] - 1), 0)
+            return dx * dx + dy * dy
+
+        m = min(MONITORS, key=distance)
+        left, top = max(m[0], area[0]), max(m[1], area[1])
+        right = min(m[0] + m[2], area[0] + area[2])
+        bottom = min(m[1] + m[3], area[1] + area[3])
+        return left, top, right - left, bottom - top
 
     def visible(self):
         return sorted(self.managed())
+
+    def on_root(self, w):
+        """The window's own geometry, where it is a child of the root window
+        (a window manager that frames nothing leaves it there), else None."""
+        try:
+            if w.query_tree().parent.id != self.root.id:
+                return None
+            return w.get_geometry()
+        except error.XError:
+            return None
 
     def outer(self, w):
         """The outer frame's top-left corner, or None while the window
         manager has not published the frame yet."""
         extents = self._property(w, "_NET_FRAME_EXTENTS")
+        if not extents:
+            unframed = self.on_root(w)
+            if unframed is not None:
+                # Its outer corner is its own: border included.
+                return unframed.x, unframed.y
         if not extents and self.borderless(w):
             extents = [0, 0, 0, 0]  # some managers publish no extents for no frame
         if not extents or len(extents) != 4:
@@ -160,10 +205,13 @@ class Desktop:
         return at.x - extents[0], at.y - extents[2]
 
     def outer_size(self, w):
-        """The window's size with its frame."""
+        """The window's size with its frame (its own border, on the root
+        window)."""
         extents = self._property(w, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
         g = w.get_geometry()
-        return g.width + extents[0] + extents[1], g.height + extents[2] + extents[3]
+        border = 2 * g.border_width
+        return (g.width + extents[0] + extents[1] + border,
+                g.height + extents[2] + extents[3] + border)
 
     def client_size(self, w):
         g = w.get_geometry()
@@ -247,11 +295,11 @@ class Player:
                  lambda: self.desktop.visible() == sorted(kinds),
                  seen=lambda: f"{self.desktop.visible()}")
 
-    def inside(self, at, *rooms):
+    def inside(self, at, *rooms, on=None):
         """Where a window asked to stand at `at` stands: pulled back just far
-        enough that boxes of the given sizes there lie inside the screen's
-        available area."""
-        ax, ay, aw, ah = self.desktop.workarea()
+        enough that boxes of the given sizes there lie inside the available
+        area of the monitor that holds the place on (by default at)."""
+        ax, ay, aw, ah = self.desktop.workarea(on or at)
         width, height = max(r[0] for r in rooms), max(r[1] for r in rooms)
         return (max(ax, min(at[0], ax + aw - width)), max(ay, min(at[1], ay + ah - height)))
 
@@ -261,11 +309,12 @@ class Player:
         kinds = ["start", "quiz"] if kind == "start" else [kind]
         return [self.sizes[k] for k in kinds if k in self.sizes]
 
-    def expect_place(self, step, kind, at, pulled_back=True):
+    def expect_place(self, step, kind, at, pulled_back=True, on=None):
         """Waits until the window stands settled at its place; fails unless
-        that place is `at` (pulled back inside the screen as the program
-        does, unless pulled_back is False) and the window first appeared
-        there. `at` None checks nothing but that it stood still."""
+        that place is `at` (pulled back inside the monitor of the place on,
+        by default at, as the program does, unless pulled_back is False) and
+        the window first appeared there. `at` None checks nothing but that
+        it stood still."""
         w = wait_for(f"{step}: the {kind} window mapped", lambda: self.window(kind),
                      seen=lambda: f"{self.desktop.visible()}")
         first = wait_for(f"{step}: the {kind} window's frame",
@@ -275,13 +324,14 @@ class Player:
         if at is None:
             expected = None
         elif pulled_back:
-            expected = self.inside(at, *self.room(kind))
+            expected = self.inside(at, *self.room(kind), on=on)
         else:
             expected = tuple(at)
         seen = stand_still(f"{step}: the {kind} window", first, lambda: self.desktop.outer(w))
         place = seen[-1]
         self.places.append((step, kind, place))
-        log(f"{step}: {kind} window at {place}")
+        log(f"{step}: {kind} window at {place}, frame "
+            f"{self.desktop._property(w, '_NET_FRAME_EXTENTS')}")
         with carry_on():
             if expected is not None and not same_place(place, expected):
                 raise Failure(f"{step}: the {kind} window stands at {place}, "
@@ -359,14 +409,26 @@ class Player:
         # The about window has no keys; the player clicks "Click here to close."
         at = self.desktop.outer(self.window("about"))
         self.click(round(at[0] + 140 * SCALE), round(at[1] + 182 * SCALE))
+        # Out of the way of the windows: where the window manager focuses
+        # the window under the pointer (dwm), it would choose otherwise.
+        run("xdotool", "mousemove", "--sync", "5", "5")
         wait_for(f"{step}: the about window gone", lambda: "about" not in self.desktop.visible(),
                  seen=lambda: f"{self.desktop.visible()}")
 
     def drag_title(self, kind, dx, dy):
-        """Moves a window by its title bar with the mouse, as a user does."""
+        """Moves a window by its title bar with the mouse, as a user does;
+        without a title bar (dwm), as the window manager's own move does: a
+        request to the window manager to move it."""
         w = self.window(kind)
-        top = self.desktop._property(w, "_NET_FRAME_EXTENTS")[2]
         x, y = self.desktop.outer(w)
+        extents = self.desktop._property(w, "_NET_FRAME_EXTENTS")
+        if not extents:
+            run("xdotool", "windowmove", str(w.id), str(x + dx), str(y + dy))
+            wait_for(f"the {kind} window moved by the user",
+                     lambda: self.desktop.outer(w) == (x + dx, y + dy),
+                     seen=lambda: f"it at {self.desktop.outer(w)}")
+            return
+        top = extents[2]
         grab_x, grab_y = x + 200, y + top // 2
         run("xdotool", "mousemove", "--sync", str(grab_x), str(grab_y), "mousedown", "1")
         steps = 10
@@ -396,11 +458,13 @@ class Player:
                          seen=lambda: "no frame extents")
         place = stand_still(f"{step}: the '{title}' box", place, lambda: self.desktop.outer(w))[-1]
         box = (*place, *self.desktop.outer_size(w))
-        log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame")
+        log(f"{step}: '{title}' box at {place}, {box[2]} x {box[3]} with its frame "
+            f"{self.desktop._property(w, '_NET_FRAME_EXTENTS')}")
+        area = self.desktop.workarea((box[0] + box[2] // 2, box[1] + box[3] // 2))
         with carry_on():
-            if not centred(box, self.desktop.workarea()):
+            if not centred(box, area):
                 raise Failure(f"{step}: the '{title}' box ({box[2]} x {box[3]}) stands at "
-                              f"{place}, not in the middle of {self.desktop.workarea()}")
+                              f"{place}, not in the middle of {area}")
 
     def confirm_yes(self, step):
         self.screen.wait(f"{step}: the Confirm box with the focus on Yes",
@@ -451,7 +515,7 @@ class Player:
         """The results, after the last Next, where the quiz window stood, and
         active; the start window was never mapped on the way there."""
         self.expect_visible(step, ["results"])
-        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE))
+        self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE), on=quiz_at)
         self.expect_active(step, "results", "push button", "Close")
         with carry_on():
             maps = self.start_maps.since_last()
@@ -546,11 +610,21 @@ class Player:
         key("Return")
         step = "row 15, results closed by their Close button"
         self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE))
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
+                                     on=quiz_at)
         self.expect_active(step, "start", None, None)
         # The user moves the start window: the next quiz comes up there. Up
-        # and left, so that the quiz window fits there on every screen.
-        self.drag_title("start", -60, -40)
+        # and left, so that the quiz window fits there on every screen; with
+        # two monitors, onto the right one, so low that the quiz window,
+        # which is taller, is pulled back inside it (the left monitor is
+        # taller still).
+        if MONITORS:
+            right = MONITORS[-1]
+            width, height = self.sizes["start"]
+            to = (right[0] + (right[2] - width) // 2, right[1] + right[3] - height - 10)
+            self.drag_title("start", to[0] - start_at[0], to[1] - start_at[1])
+        else:
+            self.drag_title("start", -60, -40)
         start_at = self.desktop.outer(self.window("start"))
         log(f"the user moved the start window to {start_at}")
         self.expect_active("start moved", "start", None, None)
@@ -567,7 +641,7 @@ class Player:
         key("Return")
         step = "row 3, quiz 2 started by Enter in the count box"
         self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
+        quiz_at = self.expect_place(step, "quiz", start_at)
         self.expect_active(step, "quiz", "text", "Your answer")
         self.answer_questions(3)
         self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
@@ -626,10 +700,12 @@ class Player:
         log("the program exited with 0")
 
 
-def main(app, manager, work, dpi):
-    global SCALE
+def main(app, manager, work, dpi, monitors=""):
+    global SCALE, MONITORS
+    MONITORS = [tuple(int(v) for v in m.split(",")) for m in monitors.split(";") if m]
     probe = Desktop(0)
-    wait_for(f"{manager} to manage the screen", probe.manager_ready,
+    wait_for(f"{manager} to manage the screen",
+             lambda: probe.manager_ready(frames=manager != "dwm"),
              seen=lambda: "no window manager")
     if int(dpi) != 96:
         # What a desktop set to a larger scale writes for its programs.
@@ -653,8 +729,8 @@ def main(app, manager, work, dpi):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
-        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER DPI")
+    if len(sys.argv) not in (5, 6):
+        sys.exit("usage: wm_desktop.py PROGRAM WINDOW_MANAGER WORK_FOLDER DPI [MONITORS]")
     try:
         main(*sys.argv[1:])
     except Failure as failure:
