@@ -4,11 +4,6 @@
 #include <QAccessible>
 #include <QMenuBar>
 
-// Qt 6.7 renamed the window system's activation.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-#define handleWindowActivated handleFocusWindowChanged
-#endif
-
 // A window that opened the about or help window is disabled until that
 // window closes: it takes no input at all, says so to a screen reader, and
 // looks exactly as it does enabled while another window is the active one.

@@ -2,11 +2,6 @@
 
 #include "radioenter.h"
 
-// Qt 6.7 renamed the window system's activation.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-#define handleWindowActivated handleFocusWindowChanged
-#endif
-
 class TestStartWindow : public QObject
 {
     Q_OBJECT
