@@ -190,8 +190,10 @@ def expect_position(name, window, expected):
 
 # --- The screen reader's view -----------------------------------------------
 
-# Facts that never change for a control: its role, its children, and its name
-# unless it is a label. Everything else is read afresh at every poll.
+# Facts that never change for a control: its role, and its name unless it is
+# a label. Everything else is read afresh at every poll, children too: the
+# program gives a control a new accessible object when it takes the focus
+# with a new description.
 _fixed = {}
 
 
@@ -270,7 +272,7 @@ class Node:
         def read():
             found = (self.acc.get_child_at_index(i) for i in range(self.acc.get_child_count()))
             return [c for c in found if c is not None]
-        return [Node(c) for c in fixed(self.acc, "children", read)]
+        return [Node(c) for c in read()]
 
     def all(self):
         yield self
