@@ -126,25 +126,6 @@ class Orca:
                          seen=lambda: f"it said {self.utterances()[self.heard:]}")
         log(f"Orca said: {found}")
 
-    def quiet(self, still=0.3):
-        """Waits until Orca has gone quiet: nothing written to its log for
-        `still` seconds. A listener waits so before a key whose outcome they
-        mean to hear. Orca handles a key at once, ahead of the events still
-        waiting in its queue; when the key brings up another window while
-        Orca is behind (48 on a busy machine), it takes the focus there as it
-        finds it, without a word, and then lets the focus event pass."""
-        seen = {"size": -1, "since": time.monotonic()}
-
-        def probe():
-            size = os.path.getsize(self.log_path)
-            now = time.monotonic()
-            if size != seen["size"]:
-                seen.update(size=size, since=now)
-                return False
-            return now - seen["since"] >= still
-
-        wait_for("Orca to go quiet", probe, seen=lambda: "its log still growing")
-
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
@@ -186,8 +167,6 @@ def choose_length(screen, orca):
     count = focused(screen, "start", TEXT, "Number of questions")
     if count.text != str(QUESTIONS):
         raise Failure(f"the count box holds '{count.text}' after Custom was chosen again")
-    if orca:
-        orca.quiet()
     key("Return")
 
 
@@ -241,8 +220,6 @@ def drive(screen, glyphs, orca):
             orca.says(f"Next {role_said(next_button)}", judged)
         log(f"question {question}: '{reading}', typed '{typed}': {verdict}")
         repaints.forget()
-        if orca:
-            orca.quiet()
         key("Return")
     repaints.close()
 
