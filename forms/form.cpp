@@ -400,7 +400,8 @@ void renewAccessible(QWidget *control)
     if (old == nullptr) {
         return;
     }
-    QAccessibleEvent gone(old, QAccessible::ObjectDestroyed);
+    // Told by the control, while the old object is still its own.
+    QAccessibleEvent gone(control, QAccessible::ObjectDestroyed);
     QAccessible::updateAccessibility(&gone);
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     QAccessibleEvent made(control, QAccessible::ObjectCreated);
