@@ -127,10 +127,10 @@ def name_and_count(screen, start_x):
     type_text(NAME_TYPED)
     wait_for(f"'{NAME_TYPED}' composed and drawn as far as '{NAME_KEPT}' was",
              lambda: abs(text_end(start.find(TEXT, "Name")) - end) <= 2,
-             seen=lambda: f"the drawing ending at column {text_end(start.find('text', 'Name'))}, "
+             seen=lambda: f"the drawing ending at column {text_end(start.find(TEXT, 'Name'))}, "
                           f"not {end}")
     log(f"name box while '{NAME_TYPED}' composes: '{name_text()}', drawn to column "
-        f"{text_end(start.find('text', 'Name'))} ('{NAME_KEPT}' was drawn to {end})")
+        f"{text_end(start.find(TEXT, 'Name'))} ('{NAME_KEPT}' was drawn to {end})")
     click(start.find(RADIO_BUTTON, "Custom"))
     with carry_on():
         wait_for(f"'{NAME_KEPT}' in the name box after the click on Custom",
