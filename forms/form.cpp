@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "windowframe.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
 #include <QLayout>
@@ -393,6 +394,23 @@ protected:
 void takeKeysAsTyped(QLineEdit *box)
 {
     box->installEventFilter(new KeysAsTyped(box));
+}
+
+void renewAccessible(QWidget *control)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *old = QAccessible::queryAccessibleInterface(control);
+    if (old == nullptr) {
+        return;
+    }
+    // Told by the control, while the old object is still its own.
+    QAccessibleEvent gone(control, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleEvent made(control, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&made);
 }
 
 void setCaption(QLabel *label, const QString &text)

@@ -155,6 +155,16 @@ void keepCharactersWhole(QLineEdit *box);
 // digits. Dead keys then give their bare character in the box.
 void takeKeysAsTyped(QLineEdit *box);
 
+// Gives a control a new object on the accessibility bus, with the same name,
+// state and description: the old object leaves its window's tree and the
+// new one takes its place. For a control about to take the focus with a
+// description that changed since a screen reader last read it: Orca 48
+// keeps what it read of an object's description for up to two seconds (it
+// forgets all it keeps every two seconds, and a description change does not
+// make it forget), so the same object would be read out with the old text.
+// Not for the control that has the focus.
+void renewAccessible(QWidget *control);
+
 // Sets a label's text; a label fits its text and keeps its top-left corner.
 void setCaption(QLabel *label, const QString &text);
 void setTextColour(QWidget *widget, quiz::Rgb colour);

@@ -187,8 +187,12 @@ void TForm1::setAnswerEnabled(bool enabled)
 {
     Edit1->setEnabled(enabled);
 }
+// The answer box and Next take the focus with a new description each time,
+// and each time as a new accessible object, so that a screen reader reads
+// the description afresh (see renewAccessible).
 void TForm1::focusAnswer()
 {
+    forms::renewAccessible(Edit1);
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 void TForm1::setCheckEnabled(bool enabled)
@@ -201,6 +205,7 @@ void TForm1::setNextEnabled(bool enabled)
 }
 void TForm1::focusNext()
 {
+    forms::renewAccessible(Button2);
     Button2->setFocus(Qt::OtherFocusReason);
     // The caret goes home in the judged answer while the focus is away from
     // it, so that clearing the box at Next moves no caret. A screen reader

@@ -1,6 +1,60 @@
 #include "windowtestkit.h"
 
 #include <QAccessible>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+// A screen reader, as far as the program can tell: accessibility switched on,
+// and every focus change and object gone that the program reports, each
+// focus with the object's id and the description it carried at that moment.
+// Off again at the end.
+class ScreenReaderOn
+{
+public:
+    struct Focus
+    {
+        QObject *object;
+        QAccessible::Id id;
+        QString description;
+    };
+    static inline QList<Focus> focused;
+    static inline QList<QAccessible::Id> gone;
+
+    ScreenReaderOn()
+    {
+        focused.clear();
+        gone.clear();
+        previous_ = QAccessible::installUpdateHandler(&heard);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~ScreenReaderOn()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    ScreenReaderOn(const ScreenReaderOn &) = delete;
+    ScreenReaderOn &operator=(const ScreenReaderOn &) = delete;
+
+    static QAccessible::Id id(QWidget *w)
+    {
+        return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w));
+    }
+
+private:
+    static void heard(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::Focus) {
+            QAccessibleInterface *a = event->accessibleInterface();
+            focused.append(
+                {event->object(), QAccessible::uniqueId(a), a->text(QAccessible::Description)});
+        } else if (event->type() == QAccessible::ObjectDestroyed) {
+            gone.append(event->uniqueId());
+        }
+    }
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 class TestQuizWindow : public QObject
 {
@@ -79,6 +133,47 @@ private slots:
         QCOMPARE(spoken(Form4->Label10), (Spoken{"Percentage: 70%", ""}));
         QCOMPARE(Form4->pos(), quizAt + QPoint(0, 50));
         QVERIFY(kit.services.errors.isEmpty() && kit.services.messages.isEmpty());
+    }
+
+    // Orca 48 keeps what it read of an object's description for up to two
+    // seconds, whatever the control says since: had the answer box and Next
+    // come back as the objects it read a moment before, it would say the last
+    // question or verdict again. Each time, the focus comes to a new object,
+    // the old one reported gone first, with the new description on it.
+    void focusComesToNewObjects()
+    {
+        WindowTestKit kit;
+        QVERIFY(startEasy());
+        ScreenReaderOn reader;
+        const auto comesNew = [](QWidget *control, QAccessible::Id before,
+                                 const QString &description) {
+            QVERIFY(!ScreenReaderOn::focused.isEmpty());
+            const ScreenReaderOn::Focus last = ScreenReaderOn::focused.last();
+            QCOMPARE(last.object, control);
+            QVERIFY(last.id != before);
+            QCOMPARE(last.id, ScreenReaderOn::id(control));
+            QCOMPARE(last.description, description);
+            QVERIFY(ScreenReaderOn::gone.contains(before));
+        };
+        for (int q = 1; q <= 3; ++q) {
+            const QAccessible::Id next = ScreenReaderOn::id(Form1->Button2);
+            QTest::keyClicks(Form1->Edit1, "xx");
+            QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+            comesNew(Form1->Button2, next,
+                     QString("Mistake. You entered: xx. Correct answer was: %1. %2 of 10 answered.")
+                         .arg(WindowTestKit::reading())
+                         .arg(q));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const QAccessible::Id answer = ScreenReaderOn::id(Form1->Edit1);
+            QTest::keyClick(Form1->Button2, Qt::Key_Return);
+            QVERIFY(WindowTestKit::settle());
+            comesNew(Form1->Edit1, answer, QString("Question %1 of 10").arg(q + 1));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
     }
 
     // Enter judges whatever modifiers are held, from either Enter key.

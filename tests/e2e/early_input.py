@@ -27,7 +27,8 @@ import time
 from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
-from play_quiz import TITLE, WAIT, Atspi, Failure, Screen, focus_is, log, running, wait_for
+from play_quiz import (BUTTON, RADIO_BUTTON, TEXT, TITLE, WAIT, Atspi, Failure, Screen, focus_is,
+                       log, running, wait_for)
 
 # Keys as a quick player types them, each a list of key names pressed
 # together.
@@ -90,8 +91,8 @@ def press_as_screen_reader(screen):
     it took input."""
     start = wait_for("the start window on the accessibility bus", screen.start,
                      seen=screen.describe)
-    start_took_input = start.find("push button", "Start").enabled
-    for role, name in (("radio button", "Easy (10)"), ("push button", "Start")):
+    start_took_input = start.find(BUTTON, "Start").enabled
+    for role, name in ((RADIO_BUTTON, "Easy (10)"), (BUTTON, "Start")):
         Atspi.Action.do_action(start.find(role, name).acc, 0)
     return start_took_input
 
@@ -114,8 +115,8 @@ def run_case(app, work, case):
             if "Are you really want to quit?" not in asked:
                 raise Failure(f"the Confirm box asks {asked}")
             screen.wait("Yes with the focus",
-                        lambda: focus_is(screen.confirm(), "push button", "&Yes")
-                        or focus_is(screen.confirm(), "push button", "Yes"))
+                        lambda: focus_is(screen.confirm(), BUTTON, "&Yes")
+                        or focus_is(screen.confirm(), BUTTON, "Yes"))
             watch.keys(watch.display.create_resource_object(
                 "window", watch.display.get_input_focus().focus.id), [["Return"]])
             code = wait_for("the program to end", lambda: ended(program),
@@ -129,7 +130,7 @@ def run_case(app, work, case):
             quiz = screen.wait("the quiz window, started by the keys",
                                lambda: screen.quiz() if screen.start() is None else None)
             screen.wait("the focus in the answer box",
-                        lambda: focus_is(quiz, "text", "Your answer"))
+                        lambda: focus_is(quiz, TEXT, "Your answer"))
             log("the keys were handled in order: the quiz started")
         elif case == "screen reader":
             took_input = press_as_screen_reader(screen)
@@ -138,15 +139,15 @@ def run_case(app, work, case):
             if took_input:
                 # Pressed once the windows existed: the presses are handled.
                 screen.wait("the quiz window, started by the presses",
-                            lambda: focus_is(screen.quiz(), "text", "Your answer"))
+                            lambda: focus_is(screen.quiz(), TEXT, "Your answer"))
             else:
                 # Refused, as the screen reader was told: the start window
                 # takes input again, with nothing chosen.
                 start = screen.wait("the start window taking input, the focus on Start",
-                                    lambda: (lambda w: w if focus_is(w, "push button", "Start")
-                                             and w.find("push button", "Start").enabled
+                                    lambda: (lambda w: w if focus_is(w, BUTTON, "Start")
+                                             and w.find(BUTTON, "Start").enabled
                                              else None)(screen.start()))
-                if start.find("radio button", "Easy (10)").checked:
+                if start.find(RADIO_BUTTON, "Easy (10)").checked:
                     raise Failure("a press refused while the start window took no input "
                                   "chose Easy all the same")
             if ended(program) is not None:

@@ -20,9 +20,10 @@ import os
 import subprocess
 import sys
 
-from play_quiz import (PROBLEMS, WAIT, Failure, Repaints, Screen, answer_box_holds,
-                       carry_on, focus_is, focused_window, grab, key, load_glyphs, log,
-                       reading_on_screen, run, type_text, visible_windows, wait_for)
+from play_quiz import (BUTTON, PROBLEMS, RADIO_BUTTON, TEXT, WAIT, Failure, Repaints, Screen,
+                       answer_box_holds, carry_on, focus_is, focused_window, grab, key,
+                       load_glyphs, log, reading_on_screen, run, type_text, visible_windows,
+                       wait_for)
 
 FRAMEWORK = os.environ.get("FRAMEWORK", "")
 PROBE_TITLE = "Input method probe"
@@ -106,9 +107,9 @@ def name_and_count(screen, start_x):
     start = screen.start()
 
     def name_text():
-        return screen.start().find("text", "Name").text
-    click(start.find("text", "Name"))
-    screen.wait("the focus in the name box", lambda: focus_is(screen.start(), "text", "Name"))
+        return screen.start().find(TEXT, "Name").text
+    click(start.find(TEXT, "Name"))
+    screen.wait("the focus in the name box", lambda: focus_is(screen.start(), TEXT, "Name"))
     wait_listening("the name box")
     type_text(NAME_TYPED)
     key("Return")
@@ -118,28 +119,28 @@ def name_and_count(screen, start_x):
     # Where the name ends on screen: a composition drawn as far has taken
     # every key, and only then does the player click elsewhere.
     end = wait_for(f"'{NAME_KEPT}' drawn in the name box",
-                   lambda: max(text_end(start.find("text", "Name")), 0),
+                   lambda: max(text_end(start.find(TEXT, "Name")), 0),
                    seen=lambda: "the box blank")
     key("ctrl+a", "BackSpace")
     wait_for("the name box emptied", lambda: name_text() == "",
              seen=lambda: f"'{name_text()}'")
     type_text(NAME_TYPED)
     wait_for(f"'{NAME_TYPED}' composed and drawn as far as '{NAME_KEPT}' was",
-             lambda: abs(text_end(start.find("text", "Name")) - end) <= 2,
-             seen=lambda: f"the drawing ending at column {text_end(start.find('text', 'Name'))}, "
+             lambda: abs(text_end(start.find(TEXT, "Name")) - end) <= 2,
+             seen=lambda: f"the drawing ending at column {text_end(start.find(TEXT, 'Name'))}, "
                           f"not {end}")
     log(f"name box while '{NAME_TYPED}' composes: '{name_text()}', drawn to column "
-        f"{text_end(start.find('text', 'Name'))} ('{NAME_KEPT}' was drawn to {end})")
-    click(start.find("radio button", "Custom"))
+        f"{text_end(start.find(TEXT, 'Name'))} ('{NAME_KEPT}' was drawn to {end})")
+    click(start.find(RADIO_BUTTON, "Custom"))
     with carry_on():
         wait_for(f"'{NAME_KEPT}' in the name box after the click on Custom",
                  lambda: name_text() == NAME_KEPT, seen=lambda: f"'{name_text()}'")
     log(f"name box after the click on Custom: '{name_text()}'")
 
     def count_text():
-        return screen.start().find("text", "Number of questions").text
+        return screen.start().find(TEXT, "Number of questions").text
     screen.wait("the focus in the count box",
-                lambda: focus_is(screen.start(), "text", "Number of questions"))
+                lambda: focus_is(screen.start(), TEXT, "Number of questions"))
     type_text(str(COUNT))
     with carry_on():
         screen.wait(f"'{COUNT}' in the count box", lambda: count_text() == str(COUNT),
@@ -151,8 +152,8 @@ def name_and_count(screen, start_x):
                     timeout=patience())
         return COUNT
     log(f"count box after Enter: '{count_text()}'; no quiz started. Easy and Start instead")
-    click(screen.start().find("radio button", "Easy (10)"))
-    click(screen.start().find("push button", "Start"))
+    click(screen.start().find(RADIO_BUTTON, "Easy (10)"))
+    click(screen.start().find(BUTTON, "Start"))
     screen.wait("the quiz window after Easy and Start", screen.quiz)
     return 10
 
@@ -165,7 +166,7 @@ def answer(screen, glyphs, length, question, repaints):
     typed = reading.lower()
 
     def held():
-        return screen.quiz().find("text", "Your answer").text
+        return screen.quiz().find(TEXT, "Your answer").text
     type_text(typed)
     with carry_on():
         screen.wait(f"question {question}: '{typed}' in the answer box",
@@ -176,7 +177,7 @@ def answer(screen, glyphs, length, question, repaints):
     lines = [f"You entered: {typed}", "Correct", f"{question}/{length}"]
     try:
         screen.wait(f"question {question}: the verdict after the first Enter",
-                    lambda: focus_is(screen.quiz(), "push button", "Next"),
+                    lambda: focus_is(screen.quiz(), BUTTON, "Next"),
                     timeout=patience())
     except Failure:
         log(f"question {question}: no verdict after the first Enter; the answer box holds "
@@ -201,7 +202,7 @@ def play(app, probe, glyph_folder, work):
         start_x = wait_for("the start window to be mapped", lambda: visible_windows(),
                            seen=lambda: "no visible window")[0]
         screen.wait("the start window with the focus on Start",
-                    lambda: focus_is(screen.start(), "push button", "Start"))
+                    lambda: focus_is(screen.start(), BUTTON, "Start"))
         wait_for("the X keyboard focus in the start window",
                  lambda: focused_window() == start_x, seen=lambda: f"{focused_window()}")
         length = name_and_count(screen, start_x)

@@ -190,8 +190,10 @@ def expect_position(name, window, expected):
 
 # --- The screen reader's view -----------------------------------------------
 
-# Facts that never change for a control: its role, its children, and its name
-# unless it is a label. Everything else is read afresh at every poll.
+# Facts that never change for a control: its role, and its name unless it is
+# a label. Everything else is read afresh at every poll, children too: the
+# program gives a control a new accessible object when it takes the focus
+# with a new description.
 _fixed = {}
 
 
@@ -201,7 +203,22 @@ def fixed(acc, what, read):
     return _fixed[(acc, what)]
 
 
-FOCUSABLE = {"push button", "text", "radio button", "menu bar", "menu item"}
+# Roles are compared by AT-SPI's constants, never by their names: the names
+# change between releases of libatspi (a push button is "push button" in
+# 2.46 and "button" in 2.56).
+BUTTON = Atspi.Role.PUSH_BUTTON
+RADIO_BUTTON = Atspi.Role.RADIO_BUTTON
+TEXT = Atspi.Role.TEXT
+LABEL = Atspi.Role.LABEL
+MENU_BAR = Atspi.Role.MENU_BAR
+MENU_ITEM = Atspi.Role.MENU_ITEM
+POPUP_MENU = Atspi.Role.POPUP_MENU
+FOCUSABLE = {BUTTON, TEXT, RADIO_BUTTON, MENU_BAR, MENU_ITEM}
+
+
+def role_name(role):
+    """A role as the messages tell it, the same whatever the release."""
+    return role.value_nick.replace("-", " ")
 
 
 class Node:
@@ -213,19 +230,13 @@ class Node:
 
     @cached_property
     def role(self):
-        # libatspi 2.56 names the push button's role "button" (2.46: "push
-        # button"); told by the role itself, it is named the same on both.
-        def read():
-            if self.acc.get_role() == Atspi.Role.PUSH_BUTTON:
-                return "push button"
-            return self.acc.get_role_name()
-        return fixed(self.acc, "role", read)
+        return fixed(self.acc, "role", self.acc.get_role)
 
     @cached_property
     def name(self):
         def read():
             return self.acc.get_name() or ""
-        return read() if self.role == "label" else fixed(self.acc, "name", read)
+        return read() if self.role == LABEL else fixed(self.acc, "name", read)
 
     @cached_property
     def states(self):
@@ -261,11 +272,11 @@ class Node:
         def read():
             found = (self.acc.get_child_at_index(i) for i in range(self.acc.get_child_count()))
             return [c for c in found if c is not None]
-        return [Node(c) for c in fixed(self.acc, "children", read)]
+        return [Node(c) for c in read()]
 
     def all(self):
         yield self
-        if self.role == "popup menu" and not self.showing:
+        if self.role == POPUP_MENU and not self.showing:
             return
         for c in self.children:
             yield from c.all()
@@ -276,7 +287,7 @@ class Node:
                      if (role is None or n.role == role) and n.name == name), None)
 
     def labels(self):
-        return [n for n in self.all() if n.role == "label" and n.name]
+        return [n for n in self.all() if n.role == LABEL and n.name]
 
     def focus(self):
         """The innermost control with the keyboard focus."""
@@ -288,8 +299,8 @@ class Node:
 
     def describe(self):
         f = self.focus()
-        return f"'{self.name}' ({self.role}), focus on " + \
-            (f"{f.role} '{f.name}'" if f else "nothing")
+        return f"'{self.name}' ({role_name(self.role)}), focus on " + \
+            (f"{role_name(f.role)} '{f.name}'" if f else "nothing")
 
 
 class Screen:
@@ -326,13 +337,13 @@ class Screen:
         return None
 
     def start(self):
-        return self.window("radio button", "Easy (10)")
+        return self.window(RADIO_BUTTON, "Easy (10)")
 
     def quiz(self):
-        return self.window("text", "Your answer")
+        return self.window(TEXT, "Your answer")
 
     def results(self):
-        return self.window("push button", "Close")
+        return self.window(BUTTON, "Close")
 
     def box(self, title):
         """The showing message or confirmation box of that title, or None."""
@@ -358,7 +369,7 @@ def focus_is(window, role, name):
 
 
 def answer_box_holds(quiz, text):
-    return focus_is(quiz, "text", "Your answer") and quiz.find("text", "Your answer").text == text
+    return focus_is(quiz, TEXT, "Your answer") and quiz.find(TEXT, "Your answer").text == text
 
 
 # --- Recognising the katakana ------------------------------------------------
@@ -435,22 +446,22 @@ def answer_for(question, reading):
 def choose_easy_and_name(screen):
     """From the start window's Start button: Easy, the player's name, and
     back to Start, from the keyboard."""
-    steps = [(["Tab"], "radio button", "Easy (10)"),
-             (["space"], "radio button", "Easy (10)"),
-             (["Tab"], "text", "Name"),
-             (None, "text", "Name"),
-             (["shift+Tab"], "radio button", "Easy (10)"),
-             (["shift+Tab"], "push button", "Start")]
+    steps = [(["Tab"], RADIO_BUTTON, "Easy (10)"),
+             (["space"], RADIO_BUTTON, "Easy (10)"),
+             (["Tab"], TEXT, "Name"),
+             (None, TEXT, "Name"),
+             (["shift+Tab"], RADIO_BUTTON, "Easy (10)"),
+             (["shift+Tab"], BUTTON, "Start")]
     for keys, role, name in steps:
         if keys:
             key(*keys)
         else:
             type_text(PLAYER)
             screen.wait(f"'{PLAYER}' in the name box",
-                        lambda: (screen.start().find("text", "Name").text == PLAYER))
-        screen.wait(f"the focus on {role} '{name}' after {keys or 'typing the name'}",
+                        lambda: (screen.start().find(TEXT, "Name").text == PLAYER))
+        screen.wait(f"the focus on {role_name(role)} '{name}' after {keys or 'typing the name'}",
                     lambda: focus_is(screen.start(), role, name))
-    if not screen.start().find("radio button", "Easy (10)").checked:
+    if not screen.start().find(RADIO_BUTTON, "Easy (10)").checked:
         raise Failure("Space left the Easy radio button unselected")
 
 
@@ -506,14 +517,14 @@ def play_question(screen, glyphs, quiz_x, question, repaints=None):
     lines = [f"You entered: {typed}", f"Correct answer was: {reading}", verdict,
              f"{question}/{QUESTIONS}"]
     screen.wait(f"question {question}: the verdict with the focus on Next",
-                lambda: focus_is(screen.quiz(), "push button", "Next"))
+                lambda: focus_is(screen.quiz(), BUTTON, "Next"))
     quiz = screen.quiz()
     shown = [n.name for n in quiz.labels()]
     for line in lines:
         if line not in shown:
             raise Failure(f"question {question} ('{reading}' on screen, '{typed}' typed): "
                           f"expected the line '{line}', the window shows {shown}")
-    if quiz.find("text", "Your answer").enabled or quiz.find("push button", "Check").enabled:
+    if quiz.find(TEXT, "Your answer").enabled or quiz.find(BUTTON, "Check").enabled:
         raise Failure(f"question {question}: answer box or Check still enabled after "
                       "the verdict")
     log(f"question {question}: '{reading}', typed '{typed}': {verdict}")
@@ -530,7 +541,7 @@ def drive(program, screen, glyphs):
     start_at = top_left(start_x)
     log(f"start window {start_x:#x} at {start_at}")
     screen.wait("the start window with the focus on Start",
-                lambda: focus_is(screen.start(), "push button", "Start"))
+                lambda: focus_is(screen.start(), BUTTON, "Start"))
     wait_for("the X keyboard focus in the start window",
              lambda: focused_window() == start_x, seen=lambda: f"{focused_window()}")
 
@@ -542,7 +553,7 @@ def drive(program, screen, glyphs):
                       lambda: [w for w in visible_windows() if w != start_x],
                       seen=lambda: f"visible: {visible_windows()}")[0]
     screen.wait("the quiz window with the focus in the answer box",
-                lambda: focus_is(screen.quiz(), "text", "Your answer"))
+                lambda: focus_is(screen.quiz(), TEXT, "Your answer"))
     wait_for("the start window to disappear", lambda: start_x not in visible_windows(),
              seen=lambda: "it still visible")
     expect_position("quiz", quiz_x, start_at)
@@ -566,7 +577,7 @@ def drive(program, screen, glyphs):
                          lambda: [w for w in visible_windows() if w not in (start_x, quiz_x)],
                          seen=lambda: f"visible: {visible_windows()}")[0]
     results = screen.wait("the results window with the focus on Close",
-                          lambda: focus_is(screen.results(), "push button", "Close")
+                          lambda: focus_is(screen.results(), BUTTON, "Close")
                           and screen.results())
     wait_for("the quiz and start windows to disappear",
              lambda: visible_windows() == [results_x], seen=lambda: f"{visible_windows()}")
@@ -594,7 +605,7 @@ def drive(program, screen, glyphs):
 
     # A second quiz of the same length, one question into it.
     screen.wait("the start window with the focus on Start",
-                lambda: focus_is(screen.start(), "push button", "Start"))
+                lambda: focus_is(screen.start(), BUTTON, "Start"))
     repaints.forget()
     key("Return")
     wait_for("the quiz window alone on screen", lambda: visible_windows() == [quiz_x],
@@ -607,7 +618,7 @@ def drive(program, screen, glyphs):
     key("alt")
     for item in ("File", "New", "Exit"):
         screen.wait(f"{item} highlighted in the quiz window's menu",
-                    lambda: focus_is(screen.quiz(), "menu item", item))
+                    lambda: focus_is(screen.quiz(), MENU_ITEM, item))
         key("Down" if item != "Exit" else "Return")
     box = screen.wait("the Confirm box", screen.confirm)
     # No window manager here: the box is its own frame, on the whole screen.
@@ -621,7 +632,7 @@ def drive(program, screen, glyphs):
     question = [n.name for n in box.labels()]
     if "Are you really want to quit?" not in question:
         raise Failure(f"the Confirm box asks {question}")
-    if not focus_is(box, "push button", "&Yes") and not focus_is(box, "push button", "Yes"):
+    if not focus_is(box, BUTTON, "&Yes") and not focus_is(box, BUTTON, "Yes"):
         raise Failure(f"the Confirm box does not offer Yes first: {box.describe()}")
     key("Return")
 

@@ -20,8 +20,9 @@ import subprocess
 import sys
 import time
 
-from play_quiz import (PLAYER, Failure, Repaints, Screen, focus_is, key, load_glyphs, log, running,
-                       reading_on_screen, type_text, visible_windows, wait_for)
+from play_quiz import (BUTTON, PLAYER, RADIO_BUTTON, TEXT, Failure, Repaints, Screen, focus_is,
+                       key, load_glyphs, log, reading_on_screen, role_name, running, type_text,
+                       visible_windows, wait_for)
 
 QUESTIONS = 2
 
@@ -46,18 +47,31 @@ def focused(screen, window, role, name, described=None):
     def seen():
         w = getattr(screen, window)()
         f = w.focus() if w else None
-        return (f"focus on {f.role} '{f.name}' described '{description(f)}'" if f
+        return (f"focus on {role_name(f.role)} '{f.name}' described '{description(f)}'" if f
                 else screen.describe())
 
-    what = f"the focus on {role} '{name}'" + \
+    what = f"the focus on {role_name(role)} '{name}'" + \
         (f" described '{described}'" if described is not None else "")
     return wait_for(what, probe, seen=seen)
+
+
+def spoken(text):
+    """Words as said, without the full stops that end sentences."""
+    return re.sub(r"\.(?=\s|$)", "", text).strip()
+
+
+def role_said(node):
+    """The name Orca gives the control's role: the one AT-SPI gives it,
+    which differs between releases (a button is "push button" in libatspi
+    2.46 and "button" in 2.56)."""
+    return node.acc.get_localized_role_name()
 
 
 class Orca:
     """Orca, started in the session, and what it has said so far."""
 
     SAID = re.compile(r"SPEECH OUTPUT: '(.*)'(\s*\{[^{}]*\})?\s*$")
+    READY = "READY: Orca's event loop runs"  # orca_logged.py writes it
 
     def __init__(self, here, work):
         self.log_path = os.path.join(work, "orca.log")
@@ -71,7 +85,7 @@ class Orca:
                 env=env, stdout=out, stderr=subprocess.STDOUT)
         self.heard = 0  # utterances already matched
         wait_for("Orca to start listening",
-                 lambda: self.process.poll() is None and "Startup complete" in self._text(),
+                 lambda: self.process.poll() is None and self.READY in self._text().splitlines(),
                  seen=lambda: f"Orca {'running' if self.process.poll() is None else 'ended'}")
 
     def _text(self):
@@ -86,15 +100,26 @@ class Orca:
 
     def says(self, *lines):
         """Waits until Orca has said these lines one after another, after
-        what it was heard saying before; Orca ends some with a full stop."""
-        wanted = [line.rstrip(".") for line in lines]
+        what it was heard saying before, and returns the utterances. Its
+        releases cut the same words into utterances differently (43 says
+        "Extreme (66)", then "selected radio button"; 48 says "Extreme (66)
+        selected radio button.") and end sentences with a full stop or not:
+        what counts is a run of whole utterances that together say the lines
+        in order and nothing else, whatever their full stops."""
+        wanted = spoken(" ".join(lines))
 
         def probe():
-            said = [u.rstrip(".") for u in self.utterances()]
-            for i in range(self.heard, len(said) - len(wanted) + 1):
-                if said[i:i + len(wanted)] == wanted:
-                    self.heard = i + len(wanted)
-                    return said[i:i + len(wanted)]
+            said = [spoken(u) for u in self.utterances()]
+            for first in range(self.heard, len(said)):
+                run = said[first]
+                for last in range(first, len(said)):
+                    if last > first:
+                        run += " " + said[last]
+                    if run == wanted:
+                        self.heard = last + 1
+                        return said[first:last + 1]
+                    if not wanted.startswith(run + " "):
+                        break
             return None
 
         found = wait_for(f"Orca to say {lines}", probe,
@@ -114,32 +139,32 @@ class Orca:
 def choose_length(screen, orca):
     """Custom and back to Extreme by the keyboard alone, then Custom with a
     count of 2 and the player's name."""
-    focused(screen, "start", "push button", "Start")
+    focused(screen, "start", BUTTON, "Start")
     key("Tab")
-    focused(screen, "start", "radio button", "Easy (10)")
+    focused(screen, "start", RADIO_BUTTON, "Easy (10)")
     for _ in range(4):
         key("Down")
-    focused(screen, "start", "text", "Number of questions")
+    count = focused(screen, "start", TEXT, "Number of questions")
     if orca:
-        orca.says("Number of questions text")
+        orca.says(f"Number of questions {role_said(count)}")
     type_text(str(QUESTIONS))
     key("shift+Tab")
-    focused(screen, "start", "push button", "Start")
+    focused(screen, "start", BUTTON, "Start")
     key("shift+Tab")
-    focused(screen, "start", "text", "Name")
+    focused(screen, "start", TEXT, "Name")
     type_text(PLAYER)
     # Back into the lengths: the focus stays on Custom, and Up chooses the
     # length above it.
     key("shift+Tab")
-    focused(screen, "start", "radio button", "Custom")
+    focused(screen, "start", RADIO_BUTTON, "Custom")
     key("Up")
-    extreme = focused(screen, "start", "radio button", "Extreme (66)")
+    extreme = focused(screen, "start", RADIO_BUTTON, "Extreme (66)")
     if not extreme.checked:
         raise Failure("Up from Custom moved the focus to Extreme (66) without choosing it")
     if orca:
-        orca.says("Extreme (66)", "selected radio button")
+        orca.says("Extreme (66)", f"selected {role_said(extreme)}")
     key("Down")
-    count = focused(screen, "start", "text", "Number of questions")
+    count = focused(screen, "start", TEXT, "Number of questions")
     if count.text != str(QUESTIONS):
         raise Failure(f"the count box holds '{count.text}' after Custom was chosen again")
     key("Return")
@@ -166,9 +191,9 @@ def drive(screen, glyphs, orca):
     right = 0
     for question in range(1, QUESTIONS + 1):
         asked = f"Question {question} of {QUESTIONS}"
-        focused(screen, "quiz", "text", "Your answer", asked)
+        answer = focused(screen, "quiz", TEXT, "Your answer", asked)
         if orca:
-            orca.says("Your answer text", asked)
+            orca.says(f"Your answer {role_said(answer)}", asked)
         if repaints is None:
             # The quiz window is the only one on screen now.
             repaints = Repaints(visible_windows()[0])
@@ -185,14 +210,14 @@ def drive(screen, glyphs, orca):
         right += question == 1
         type_text(typed)
         wait_for(f"'{typed}' in the answer box",
-                 lambda: focus_is(screen.quiz(), "text", "Your answer")
+                 lambda: focus_is(screen.quiz(), TEXT, "Your answer")
                  and screen.quiz().focus().text == typed)
         key("Return")
         judged = (f"{verdict}. You entered: {typed}. Correct answer was: {reading}. "
                   f"{question} of {QUESTIONS} answered.")
-        focused(screen, "quiz", "push button", "Next", judged)
+        next_button = focused(screen, "quiz", BUTTON, "Next", judged)
         if orca:
-            orca.says("Next push button", judged)
+            orca.says(f"Next {role_said(next_button)}", judged)
         log(f"question {question}: '{reading}', typed '{typed}': {verdict}")
         repaints.forget()
         key("Return")
@@ -202,9 +227,9 @@ def drive(screen, glyphs, orca):
     score = f"{round(right * 100 / QUESTIONS)}%"
     result = (f"Name: {PLAYER}. Questions taken: {QUESTIONS}. Correct answers: {right}. "
               f"Wrong answers: {wrong}. Percentage: {score}.")
-    focused(screen, "results", "push button", "Close", result)
+    close = focused(screen, "results", BUTTON, "Close", result)
     if orca:
-        orca.says("Close push button", result)
+        orca.says(f"Close {role_said(close)}", result)
     # Each value is named with the caption painted beside it.
     values = [n.name for n in sorted(screen.results().labels(), key=lambda n: n.extents[1])]
     expected = [f"Name: {PLAYER}", f"Questions taken: {QUESTIONS}", f"Correct answers: {right}",

@@ -47,9 +47,9 @@ import time
 
 from Xlib import X, Xatom, Xutil, display, error, protocol
 
-from play_quiz import (PROBLEMS, TITLE, WAIT, Failure, Screen, carry_on, centred,
-                       choose_easy_and_name, focus_is, key, log, run, running, type_text,
-                       wait_for)
+from play_quiz import (BUTTON, MENU_ITEM, PROBLEMS, RADIO_BUTTON, TEXT, TITLE, WAIT, Failure,
+                       Screen, carry_on, centred, choose_easy_and_name, focus_is, key, log,
+                       role_name, run, running, type_text, wait_for)
 
 SETTLE = 0.4  # seconds a window must stand still to count as settled
 START_DESIGNED = (992, 755)
@@ -351,10 +351,11 @@ class Player:
                  and self.desktop.has_focus(w),
                  seen=lambda: f"active {self.desktop.active()}, {kind} is "
                               f"{w.id if w else None}")
-        if role:
+        if role is not None:
             finder = {"start": self.screen.start, "quiz": self.screen.quiz,
                       "results": self.screen.results}[kind]
-            self.screen.wait(f"{step}: the focus on {role} '{name}' in the {kind} window",
+            self.screen.wait(f"{step}: the focus on {role_name(role)} '{name}' "
+                             f"in the {kind} window",
                              lambda: focus_is(finder(), role, name))
 
     def check_fixed_size(self, kind, w):
@@ -380,14 +381,14 @@ class Player:
         finder = {"start": self.screen.start, "quiz": self.screen.quiz}[kind]
         key("alt")
         self.screen.wait(f"the {kind} window's File menu open",
-                         lambda: focus_is(finder(), "menu item", "File"))
+                         lambda: focus_is(finder(), MENU_ITEM, "File"))
         if path[0] == "Help":
             key("Right")
             self.screen.wait(f"the {kind} window's Help menu open",
-                             lambda: focus_is(finder(), "menu item", "Help"))
+                             lambda: focus_is(finder(), MENU_ITEM, "Help"))
         for _ in range(1 + (path[1] in ("Exit", "Help!"))):
             key("Down")
-        self.screen.wait(f"{path[1]} highlighted", lambda: focus_is(finder(), "menu item", path[1]))
+        self.screen.wait(f"{path[1]} highlighted", lambda: focus_is(finder(), MENU_ITEM, path[1]))
         key("Return")
 
     def tab_to(self, role, name, move="Tab"):
@@ -400,7 +401,7 @@ class Player:
             key(move)
             self.screen.wait("the focus to move on", lambda: (lambda f: f and (
                 f.role, f.name) != (now.role, now.name))(self.screen.start().focus()))
-        raise Failure(f"Tab never reached {role} '{name}' in the start window")
+        raise Failure(f"Tab never reached {role_name(role)} '{name}' in the start window")
 
     def click(self, x, y):
         run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
@@ -468,8 +469,8 @@ class Player:
 
     def confirm_yes(self, step):
         self.screen.wait(f"{step}: the Confirm box with the focus on Yes",
-                         lambda: (lambda box: focus_is(box, "push button", "&Yes")
-                                  or focus_is(box, "push button", "Yes"))(self.screen.confirm()))
+                         lambda: (lambda box: focus_is(box, BUTTON, "&Yes")
+                                  or focus_is(box, BUTTON, "Yes"))(self.screen.confirm()))
         self.expect_centred(step, "Confirm")
         key("Return")
 
@@ -489,7 +490,7 @@ class Player:
         self.expect_centred(step, "Sorvel-Katakana")
         key("Return")
         self.screen.wait(f"{step}: back in the count box",
-                         lambda: focus_is(self.screen.start(), "text", "Number of questions"))
+                         lambda: focus_is(self.screen.start(), TEXT, "Number of questions"))
         if typed:
             key("BackSpace")
 
@@ -501,12 +502,12 @@ class Player:
             if question == count:
                 self.start_maps.since_last()
             self.screen.wait(f"question {question}: an empty answer box with the focus",
-                             lambda: focus_is(self.screen.quiz(), "text", "Your answer")
-                             and self.screen.quiz().find("text", "Your answer").text == "")
+                             lambda: focus_is(self.screen.quiz(), TEXT, "Your answer")
+                             and self.screen.quiz().find(TEXT, "Your answer").text == "")
             type_text("x")
             key("Return")
             self.screen.wait(f"question {question}: the focus on Next",
-                             lambda: focus_is(self.screen.quiz(), "push button", "Next"))
+                             lambda: focus_is(self.screen.quiz(), BUTTON, "Next"))
             key("Return")
 
     # --- the game --------------------------------------------------------------
@@ -516,7 +517,7 @@ class Player:
         active; the start window was never mapped on the way there."""
         self.expect_visible(step, ["results"])
         self.expect_place(step, "results", (quiz_at[0], quiz_at[1] + 50 * SCALE), on=quiz_at)
-        self.expect_active(step, "results", "push button", "Close")
+        self.expect_active(step, "results", BUTTON, "Close")
         with carry_on():
             maps = self.start_maps.since_last()
             if maps:
@@ -528,7 +529,7 @@ class Player:
         returns where the help window stood."""
         row_about, row_help = {"start": (4, 7), "quiz": (7, 8)}[kind]
         offset = {"start": (150, 85), "quiz": (150, 150)}[kind]
-        focus = {"start": ("push button", "Start"), "quiz": ("text", "Your answer")}[kind]
+        focus = {"start": (BUTTON, "Start"), "quiz": (TEXT, "Your answer")}[kind]
 
         self.menu(kind, "Help", "About")
         step = f"row {row_about}, {kind} Help > About"
@@ -579,7 +580,7 @@ class Player:
         # Its designed place, pulled back for the quiz window's room, which is
         # checked once the quiz window has shown its size.
         start_at = self.expect_place("start-up", "start", None)
-        self.expect_active("start-up", "start", "push button", "Start")
+        self.expect_active("start-up", "start", BUTTON, "Start")
         self.start_maps = Maps(self.window("start").id)
 
         help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
@@ -590,7 +591,7 @@ class Player:
         step = "row 1, quiz 1 started by the Start button"
         self.expect_visible(step, ["quiz"])
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", "text", "Your answer")
+        self.expect_active(step, "quiz", TEXT, "Your answer")
         with carry_on():
             designed = self.inside(scaled(START_DESIGNED), *self.room("start"))
             left, right, top, bottom = (round(side * SCALE) for side in COMMON_FRAME)
@@ -630,11 +631,11 @@ class Player:
         self.expect_active("start moved", "start", None, None)
 
         # Quiz 2: Custom, 3 questions, Enter in the count box (row 3).
-        self.tab_to("radio button", "Easy (10)")
+        self.tab_to(RADIO_BUTTON, "Easy (10)")
         for _ in range(4):
             key("Down")
         self.screen.wait("the focus in the count box",
-                         lambda: focus_is(self.screen.start(), "text", "Number of questions"))
+                         lambda: focus_is(self.screen.start(), TEXT, "Number of questions"))
         self.count_box_complaint("", "'' is not a valid integer value.")
         self.count_box_complaint("0", "Check your selection.")
         type_text("3")
@@ -642,7 +643,7 @@ class Player:
         step = "row 3, quiz 2 started by Enter in the count box"
         self.expect_visible(step, ["quiz"])
         quiz_at = self.expect_place(step, "quiz", start_at)
-        self.expect_active(step, "quiz", "text", "Your answer")
+        self.expect_active(step, "quiz", TEXT, "Your answer")
         self.answer_questions(3)
         self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
 
@@ -659,12 +660,12 @@ class Player:
         # File > New (row 9).
         # Back from the count box: forward, Tab would pass the Custom button,
         # which hands the focus straight back to the box.
-        self.tab_to("push button", "Start", "shift+Tab")
+        self.tab_to(BUTTON, "Start", "shift+Tab")
         key("Return")
         step = "row 2, quiz 3 started by the Start button, Custom"
         self.expect_visible(step, ["quiz"])
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", "text", "Your answer")
+        self.expect_active(step, "quiz", TEXT, "Your answer")
         self.answer_questions(1)
         self.menu("quiz", "File", "New")
         self.confirm_yes("row 9, File > New")
@@ -675,12 +676,12 @@ class Player:
 
         # Quiz 4, left by the quiz window's close box (row 10).
         self.screen.wait("the focus on Start",
-                         lambda: focus_is(self.screen.start(), "push button", "Start"))
+                         lambda: focus_is(self.screen.start(), BUTTON, "Start"))
         key("Return")
         step = "row 2, quiz 4 started"
         self.expect_visible(step, ["quiz"])
         quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", "text", "Your answer")
+        self.expect_active(step, "quiz", TEXT, "Your answer")
         self.desktop.request_close(self.window("quiz"))
         self.confirm_yes("row 10, quiz closed by its close box")
         step = "row 10, quiz close confirmed"
