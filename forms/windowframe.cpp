@@ -229,10 +229,7 @@ QMargins FrameOfKind::room(const QScreen *screen) const
     if (margins_) {
         return *margins_;
     }
-    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
-    return titledFrameSeen().value_or(QMargins(side(CommonFrame.left()), side(CommonFrame.top()),
-                                               side(CommonFrame.right()),
-                                               side(CommonFrame.bottom())));
+    return titledFrameSeen().value_or(toScreenPixels(screen, CommonFrame));
 }
 
 void FrameOfKind::ask(QWidget *window)
@@ -355,11 +352,7 @@ std::optional<QMargins> frameAround(const QWidget *window)
     if (!handle || !window->isVisible()) {
         return std::nullopt;
     }
-    const QMargins logical = handle->frameMargins();
-    const QScreen *screen = window->screen();
-    const auto side = [screen](int pixels) { return toScreenPixels(screen, pixels); };
-    return QMargins(side(logical.left()), side(logical.top()), side(logical.right()),
-                    side(logical.bottom()));
+    return toScreenPixels(window->screen(), handle->frameMargins());
 }
 
 QPoint clientOnScreen(const QWidget *window)
@@ -517,6 +510,12 @@ int toScreenPixels(const QScreen *screen, int length)
 QSize toScreenPixels(const QScreen *screen, QSize logical)
 {
     return {toScreenPixels(screen, logical.width()), toScreenPixels(screen, logical.height())};
+}
+
+QMargins toScreenPixels(const QScreen *screen, QMargins logical)
+{
+    return {toScreenPixels(screen, logical.left()), toScreenPixels(screen, logical.top()),
+            toScreenPixels(screen, logical.right()), toScreenPixels(screen, logical.bottom())};
 }
 
 QPoint offsetInScreenPixels(const QScreen *screen, QPoint offset)

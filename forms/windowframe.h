@@ -103,6 +103,7 @@ QPoint toLogicalPixels(const QScreen *screen, QPoint pixels);
 // take a window back where it was.
 int toScreenPixels(const QScreen *screen, int length);
 QSize toScreenPixels(const QScreen *screen, QSize logical);
+QMargins toScreenPixels(const QScreen *screen, QMargins logical);
 QPoint offsetInScreenPixels(const QScreen *screen, QPoint offset);
 // The screen's available area, in its own pixels.
 QRect availableArea(const QScreen *screen);

@@ -27,9 +27,6 @@ int runEventLoop(const std::function<void()> &action)
     return QApplication::exec();
 }
 
-// How long a test waits for a message box before it gives up.
-constexpr int BoxPatienceMs = 10000;
-
 // Once the program's next message box is up, runs the given steps on it. A
 // box that never comes ends the event loop with StillRunning, so the test
 // fails instead of waiting for ever, and leaves no timer to a later test.

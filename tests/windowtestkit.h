@@ -58,12 +58,12 @@ inline void setSystemFocusWindow(QWindow *window)
 #endif
 }
 
+// How long a test waits for a message box before it gives up.
+constexpr int BoxPatienceMs = 10000;
+
 class RecordingServices : public forms::Services
 {
 public:
-    // How long a real box may take to come up.
-    static constexpr int BoxPatienceMs = 10000;
-
     // Answers for the coming confirmations, in order; an empty queue fails
     // the test, since an unexpected question is a fault in itself.
     std::deque<bool> answers;
