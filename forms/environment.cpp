@@ -37,20 +37,50 @@ void noGtkAccessibilityBridge()
     }
 }
 
+// The launch id: set by a launcher that shows launch feedback, for this
+// program's own launch only.
+constexpr char LaunchIdVariable[] = "DESKTOP_STARTUP_ID";
+
+QByteArray &takenLaunchId()
+{
+    static QByteArray id;
+    return id;
+}
+
+void takeLaunchId()
+{
+    if (qEnvironmentVariableIsSet(LaunchIdVariable)) {
+        takenLaunchId() = qgetenv(LaunchIdVariable);
+        qunsetenv(LaunchIdVariable);
+    }
+}
+
 } // namespace
 
 void prepareEnvironment()
 {
     if (!started()) {
         started() = QProcessEnvironment::systemEnvironment();
+        started()->remove(QString::fromLatin1(LaunchIdVariable));
     }
+    takeLaunchId();
     preferX11UnderWayland();
     noGtkAccessibilityBridge();
 }
 
+QByteArray launchId()
+{
+    return takenLaunchId();
+}
+
 QProcessEnvironment startEnvironment()
 {
-    return started().value_or(QProcessEnvironment::systemEnvironment());
+    if (started()) {
+        return *started();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(LaunchIdVariable));
+    return environment;
 }
 
 } // namespace forms

@@ -2,6 +2,9 @@
 
 #include "environment.h"
 #include "handover.h"
+#include "launchfeedback.h"
+#include "program.h"
+#include "startwindow.h"
 #include "windowframe.h"
 
 #include <QApplication>
@@ -168,6 +171,8 @@ private:
 
 void DesktopServices::firstFrameShown()
 {
+    // The launcher that started the program stops showing that it starts.
+    endLaunchFeedback(launchId(), Form3);
     // A window of its own, made and described to the window system: before
     // the start window's first frame, it held that frame back.
     CentredBox::askFrame();

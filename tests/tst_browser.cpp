@@ -1,4 +1,5 @@
 #include "environment.h"
+#include "launchfeedback.h"
 #include "services.h"
 
 #include <QApplication>
@@ -10,8 +11,8 @@
 
 // The home page opens through the real services: the desktop's opener is
 // started with the environment the program was started with, never with
-// what the program set for itself. The opener here is a stand-in on the PATH
-// that writes down its arguments and environment.
+// what the program set for itself, nor with the program's own launch id. The opener here is a
+// stand-in on the PATH that writes down its arguments and environment.
 class TestBrowser : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,29 @@ private slots:
     {
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
         QCOMPARE(qgetenv("NO_AT_BRIDGE"), QByteArray("1"));
+        // The launch id is the program's own, out of the environment before
+        // any second thread reads it.
+        QVERIFY(!qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
+        QCOMPARE(forms::launchId(), QByteArray("menu-launch_TIME42"));
+    }
+
+    // The message that ends a launcher's feedback, quoted where the id
+    // needs it.
+    void launchRemoveMessage_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("plain") << QByteArray("menu-launch_TIME42")
+                               << QByteArray("remove: ID=menu-launch_TIME42");
+        QTest::newRow("space") << QByteArray("a b") << QByteArray("remove: ID=\"a b\"");
+        QTest::newRow("quote and backslash")
+            << QByteArray("a\"b\\c") << QByteArray("remove: ID=\"a\\\"b\\\\c\"");
+    }
+    void launchRemoveMessage()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, message);
+        QCOMPARE(forms::launchRemoveMessage(id), message);
     }
 
     void browserGetsTheStartEnvironment()
@@ -40,6 +64,8 @@ private slots:
         for (const QString &line : lines) {
             QVERIFY2(!line.startsWith(QStringLiteral("QT_QPA_PLATFORM=")), qPrintable(line));
             QVERIFY2(!line.startsWith(QStringLiteral("NO_AT_BRIDGE=")), qPrintable(line));
+            // The browser's own launch is not this program's.
+            QVERIFY2(!line.startsWith(QStringLiteral("DESKTOP_STARTUP_ID=")), qPrintable(line));
         }
     }
 
@@ -65,6 +91,8 @@ int main(int argc, char **argv)
     qputenv("XDG_SESSION_TYPE", "wayland");
     qputenv("DISPLAY", ":99");
     qputenv("SORVEL_STARTED_WITH", "this");
+    // Launched from a menu that shows launch feedback.
+    qputenv("DESKTOP_STARTUP_ID", "menu-launch_TIME42");
     qunsetenv("QT_QPA_PLATFORM");
     qunsetenv("NO_AT_BRIDGE");
 
