@@ -1,18 +1,25 @@
-// Which text boxes a desktop input method may compose text in: Qt asks a box
-// that takes the focus, the same way as here, and routes its keys through the
-// input method only on a yes. The answer and count boxes take romaji and
-// digits as typed; the name box takes Japanese or any other script through it.
+// Which text boxes a desktop input method may compose text in: Qt asks the
+// box that takes the focus, and routes its keys through the input method only
+// on a yes. The answer and count boxes take romaji and digits as typed; the
+// name box takes Japanese or any other script through it. This test reads the
+// answer each box gives Qt; what a real input method then does with the keys
+// (mozc through ibus and fcitx5) is played end to end by
+// e2e/input_method.py, beside a plain box that shows the method composes.
 
 #include "windowtestkit.h"
 
 #include <QInputMethodQueryEvent>
 
 namespace {
-// The question Qt puts to the focused object whenever the focus moves.
-bool acceptsInputMethod(QObject *object)
+// The question Qt puts to the focused object whenever the focus moves, as Qt
+// puts it: an event sent to the object, which its event filters see first.
+// (QInputMethod::queryFocusObject() is no stand-in: for a line edit it calls
+// the box's own query function, past the filters, and answers yes for every
+// box.)
+bool acceptsInputMethod()
 {
     QInputMethodQueryEvent query(Qt::ImEnabled);
-    QCoreApplication::sendEvent(object, &query);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
     return query.value(Qt::ImEnabled).toBool();
 }
 } // namespace
@@ -51,11 +58,7 @@ private slots:
         edit->setFocus(Qt::MouseFocusReason);
         QVERIFY(WindowTestKit::settle());
         QCOMPARE(QGuiApplication::focusObject(), edit);
-        QCOMPARE(acceptsInputMethod(QGuiApplication::focusObject()), composes);
-
-        // Keys typed still land in the box as they are.
-        QTest::keyClicks(edit, "12");
-        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QCOMPARE(acceptsInputMethod(), composes);
     }
 };
 
