@@ -17,6 +17,18 @@ start window's map, and at that very moment sends:
                  as early as the accessibility bus lets them through: either
                  refused while the start window takes no input, or handled
                  once the windows exist (the quiz starts); never a crash.
+                 The start window takes no input only until its first frame
+                 is out, before the bus lists it, so on the machines tried
+                 (CI among them) the presses come once it takes input,
+                 0.3 to 0.9 s after the start, and are handled; the refusal
+                 is not reached there. Whether the other four windows were
+                 made by the press the bus does not tell (it lists only the
+                 windows on screen), and on these machines they were: the
+                 case passes with the handlers' making-first switched off.
+                 So it shows the presses of a real screen reader handled in
+                 the real program, no more; a press while windows are still
+                 missing is played by tst_startup's screenReaderPressesWait,
+                 which holds their making back.
 
 Usage: early_input.py PROGRAM WORK_FOLDER CASE
 """
@@ -136,6 +148,10 @@ def run_case(app, work, case):
             took_input = press_as_screen_reader(screen)
             log("pressed Easy and Start through AT-SPI; Start said it "
                 + ("took input" if took_input else "took no input yet"))
+            time.sleep(0.2)
+            if ended(program) is not None:
+                raise Failure(f"the program ended ({ended(program)}) right after the "
+                              "presses: one reached a window not made yet")
             if took_input:
                 # Pressed once the windows existed: the presses are handled.
                 screen.wait("the quiz window, started by the presses",
