@@ -9,8 +9,9 @@ own environment only while it runs one thread: glibc guards a change of the
 environment against no concurrent read, and the program reads fonts and
 pictures on other threads from its first moments.
 
-Runs under a window manager (launch.sh starts openbox). The program runs with
-environment_spy preloaded, which notes every change of the environment and
+Runs under a window manager (launch.sh starts openbox), twice: with Qt's own
+look, then as under GNOME, where Qt loads GTK for its look and GTK reads the
+environment too. The program runs with environment_spy preloaded, which notes every change of the environment and
 every thread started, in order. The player watches the root window for the
 launch messages, waits for the start window, then closes it (the close
 request, answered Yes), so that the program's whole life is in the spy's
@@ -64,11 +65,11 @@ class LaunchMessages:
         return self.messages
 
 
-def run(app, spy, work):
+def run(app, spy, work, **desktop):
     notes = os.path.join(work, "environment.log")
     messages = LaunchMessages()
     env = player_env(work, DESKTOP_STARTUP_ID=LAUNCH_ID, LD_PRELOAD=spy,
-                     SORVEL_ENVIRONMENT_SPY=notes)
+                     SORVEL_ENVIRONMENT_SPY=notes, **desktop)
     with running(app, work, env) as program:
         screen = Screen(program.pid)
         start_x = wait_for("the start window on screen", visible_windows)[0]
@@ -110,6 +111,8 @@ if __name__ == "__main__":
         sys.exit("usage: launch.py PROGRAM SPY WORK_FOLDER")
     try:
         run(*sys.argv[1:])
+        log("again as under GNOME, with Qt's GTK look")
+        run(*sys.argv[1:], XDG_CURRENT_DESKTOP="GNOME", QT_QPA_PLATFORMTHEME="gtk3")
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr, flush=True)
         sys.exit(1)
