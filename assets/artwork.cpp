@@ -3,6 +3,8 @@
 #include "glyphs.h"
 #include "iconsizes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
@@ -166,10 +168,10 @@ bool readyLocked(WindowPicture picture, bool sharp)
 // Calls back whoever waits for pictures now ready; on the main thread.
 void callBackWaiting()
 {
+    const bool sharp = wantsDouble(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     std::vector<std::function<void()>> calls;
     {
         const std::lock_guard<std::mutex> hold(prefetchLock());
-        const bool sharp = wantsDouble(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
         for (auto w = waiting.begin(); w != waiting.end();) {
             if (!w->context) {
                 w = waiting.erase(w);
@@ -297,11 +299,42 @@ QIcon windowIcon()
     return icon;
 }
 
+namespace {
+
+// Takes the thread's word that it has decoded a window picture to the main
+// thread, as an event of its own kind. The thread posts it while it holds
+// prefetchLock(), and the event is read only under that lock, so that its
+// hand-over is ordered by a lock the thread checker sees, not only by Qt's.
+class News final : public QObject
+{
+public:
+    const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+    // Under prefetchLock().
+    void post() { QCoreApplication::postEvent(this, new QEvent(kind)); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        bool ours = false;
+        {
+            const std::lock_guard<std::mutex> hold(prefetchLock());
+            ours = event->type() == kind;
+        }
+        if (!ours) {
+            return QObject::event(event);
+        }
+        callBackWaiting();
+        return true;
+    }
+};
+
+} // namespace
+
 struct PicturePrefetch::State
 {
     PrefetchState shared;
-    // Hands the thread's news to the main thread.
-    QObject mainThread;
+    News news;
     std::future<void> thread;
 };
 
@@ -324,9 +357,8 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
         shared.pictures.push_back(
             {0, picture, picture != WindowPicture::Start, Prefetched::Stage::Waiting, {}, false});
     }
-    QObject *const mainThread = &state_->mainThread;
-    state_->thread = std::async(std::launch::async, [first = std::move(first), &shared,
-                                                     mainThread]() {
+    News &news = state_->news;
+    state_->thread = std::async(std::launch::async, [first = std::move(first), &shared, &news]() {
         yieldToEveryone();
         try {
             if (first) {
@@ -355,9 +387,7 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
                 next.sharp = sharp;
                 next.stage = Prefetched::Stage::Decoded;
                 if (next.iconSize == 0) {
-                    hold.unlock();
-                    QMetaObject::invokeMethod(mainThread, callBackWaiting, Qt::QueuedConnection);
-                    hold.lock();
+                    news.post();
                 }
             }
         }
