@@ -12,8 +12,11 @@ class QObject;
 
 namespace assets {
 
-// The pictures the windows stand on, in the order start-up makes the windows.
-// Each is drawn twice, at its layout size and at twice the pixels.
+// The pictures the windows stand on, in the order start-up makes the windows:
+// each window names its pictures by these, and so does start-up, which makes
+// a window once its pictures are decoded. Each is drawn twice, at its layout
+// size and at twice the pixels. A value outside these (only a cast makes one)
+// names no picture: the functions below throw std::logic_error for it.
 enum class WindowPicture { Start, Quiz, AboutFrame, AboutBanner, Results, Help };
 
 // Every window picture, in that order.
