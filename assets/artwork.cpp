@@ -3,14 +3,16 @@
 #include "glyphs.h"
 #include "iconsizes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
-#include <chrono>
+#include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <future>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <stdexcept>
@@ -18,7 +20,119 @@
 
 namespace assets {
 
+// Every enumerator once, in order: the prefetch decodes them in this order.
+static_assert([] {
+    for (std::size_t i = 0; i < WindowPictures.size(); ++i) {
+        if (static_cast<std::size_t>(WindowPictures[i]) != i) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+QString windowPictureName(WindowPicture picture)
+{
+    switch (picture) {
+    case WindowPicture::Start:
+        return QStringLiteral("start");
+    case WindowPicture::Quiz:
+        return QStringLiteral("quiz");
+    case WindowPicture::AboutFrame:
+        return QStringLiteral("about-frame");
+    case WindowPicture::AboutBanner:
+        return QStringLiteral("about-banner");
+    case WindowPicture::Results:
+        return QStringLiteral("results");
+    case WindowPicture::Help:
+        return QStringLiteral("help");
+    }
+    throw std::logic_error("no such window picture");
+}
+
 namespace {
+
+bool wantsDouble(qreal devicePixelRatio)
+{
+    return devicePixelRatio > 1;
+}
+
+// Where the window picture's drawing for the ratio lies in the resources.
+QString picturePath(WindowPicture picture, bool sharp)
+{
+    return QStringLiteral(":/artwork/") + windowPictureName(picture) +
+           (sharp ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+}
+
+QString iconPath(int size)
+{
+    return QStringLiteral(":/icons/sorvel-katakana-%1.png").arg(size);
+}
+
+// A picture a PicturePrefetch decodes: one of the icon's sizes, or a window
+// picture.
+struct Prefetched
+{
+    int iconSize = 0;
+    WindowPicture picture = WindowPicture::Start;
+    // Decoded only once the first such picture is requested.
+    bool later = false;
+    enum class Stage { Waiting, Decoded, Taken } stage = Stage::Waiting;
+    QImage decoded;
+    // Whether decoded is the drawing at twice the pixels.
+    bool sharp = false;
+};
+
+// What the thread of the prefetch that lives now and the main thread share:
+// all under prefetchLock().
+struct PrefetchState
+{
+    std::vector<Prefetched> pictures; // in the order decoded
+    std::condition_variable changed;
+    bool held = true;
+    bool ending = false;
+    // Whether the window pictures are decoded for a ratio above 1: the
+    // ratio last told, 1 until then.
+    bool sharp = false;
+
+    Prefetched *find(WindowPicture picture)
+    {
+        const auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Prefetched &p) {
+            return p.iconSize == 0 && p.picture == picture;
+        });
+        return found == pictures.end() ? nullptr : &*found;
+    }
+    Prefetched *find(int iconSize)
+    {
+        const auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Prefetched &p) {
+            return p.iconSize == iconSize;
+        });
+        return found == pictures.end() ? nullptr : &*found;
+    }
+    // The next picture for the thread to decode: not taken, not held back,
+    // and not decoded already for the ratio known now.
+    Prefetched *next()
+    {
+        for (Prefetched &p : pictures) {
+            if (p.stage == Prefetched::Stage::Taken || (p.later && held)) {
+                continue;
+            }
+            if (p.stage == Prefetched::Stage::Waiting || (p.iconSize == 0 && p.sharp != sharp)) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+    void tell(qreal devicePixelRatio)
+    {
+        sharp = wantsDouble(devicePixelRatio);
+        changed.notify_all();
+    }
+    void release()
+    {
+        held = false;
+        changed.notify_all();
+    }
+};
 
 std::mutex &prefetchLock()
 {
@@ -26,70 +140,75 @@ std::mutex &prefetchLock()
     return lock;
 }
 
-// A picture a PicturePrefetch decodes, taken once.
-struct Prefetched
-{
-    std::shared_future<QImage> picture;
-    // Decoded only once the first such picture is asked for.
-    bool later;
-};
-
-// The pictures of the prefetch that lives now, by resource path, and what
-// holds the later ones back.
-struct PrefetchState
-{
-    std::map<QString, Prefetched> pictures; // under prefetchLock()
-    std::mutex holdLock;
-    std::condition_variable holdChanged;
-    bool held = true;    // under holdLock
-    bool ending = false; // under holdLock
-
-    void release(bool end)
-    {
-        {
-            const std::lock_guard<std::mutex> hold(holdLock);
-            held = false;
-            ending = ending || end;
-        }
-        holdChanged.notify_all();
-    }
-};
-
 // The prefetch that lives now, if one does; its owner sets and clears this
 // under prefetchLock().
 PrefetchState *prefetched = nullptr;
 
-// The decoded picture at path if a prefetch has it ready, else a null image,
-// and the caller decodes it itself: the prefetch only gets the processors
-// when nothing else wants them, and no one waits for it. Either way the
-// prefetch is done with that picture.
-QImage takePrefetched(const QString &path)
+// Whoever waits for window pictures to be decoded, main thread only.
+struct Waiting
+{
+    std::vector<WindowPicture> pictures;
+    QPointer<QObject> context;
+    std::function<void()> decoded;
+};
+std::vector<Waiting> waiting;
+
+// Whether windowPicture(picture) at the ratio would come without decoding.
+// Under prefetchLock().
+bool readyLocked(WindowPicture picture, bool sharp)
+{
+    if (!prefetched) {
+        return true;
+    }
+    const Prefetched *p = prefetched->find(picture);
+    return !p || p->stage == Prefetched::Stage::Taken ||
+           (p->stage == Prefetched::Stage::Decoded && p->sharp == sharp);
+}
+
+// Calls back whoever waits for pictures now ready; on the main thread.
+void callBackWaiting()
+{
+    const bool sharp = wantsDouble(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    std::vector<std::function<void()>> calls;
+    {
+        const std::lock_guard<std::mutex> hold(prefetchLock());
+        for (auto w = waiting.begin(); w != waiting.end();) {
+            if (!w->context) {
+                w = waiting.erase(w);
+            } else if (std::all_of(w->pictures.begin(), w->pictures.end(),
+                                   [&](WindowPicture p) { return readyLocked(p, sharp); })) {
+                calls.push_back(std::move(w->decoded));
+                w = waiting.erase(w);
+            } else {
+                ++w;
+            }
+        }
+    }
+    for (const std::function<void()> &call : calls) {
+        call();
+    }
+}
+
+// The decoded picture if a prefetch has it ready, for the ratio asked, else
+// a null image, and the caller decodes it itself: the prefetch only gets the
+// processors when nothing else wants them, and no one waits for it. Either
+// way the prefetch is done with that picture.
+template <typename Key> QImage takePrefetched(Key key, std::optional<bool> sharp = {})
 {
     const std::lock_guard<std::mutex> hold(prefetchLock());
     if (!prefetched) {
         return {};
     }
-    const auto found = prefetched->pictures.find(path);
-    if (found == prefetched->pictures.end()) {
+    Prefetched *p = prefetched->find(key);
+    if (!p || p->stage == Prefetched::Stage::Taken) {
         return {};
     }
-    const Prefetched taken = std::move(found->second);
-    prefetched->pictures.erase(found);
-    if (taken.later) {
-        prefetched->release(false);
+    if (p->later) {
+        prefetched->release();
     }
-    if (taken.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return {};
-    }
-    return taken.picture.get();
-}
-
-// Whether the prefetch that shared belongs to still has path to decode:
-// nobody has taken it yet.
-bool stillWanted(PrefetchState &shared, const QString &path)
-{
-    const std::lock_guard<std::mutex> hold(prefetchLock());
-    return shared.pictures.count(path) != 0;
+    const bool ready = p->stage == Prefetched::Stage::Decoded && (!sharp || p->sharp == *sharp);
+    p->stage = Prefetched::Stage::Taken;
+    return ready ? std::exchange(p->decoded, QImage()) : QImage();
 }
 
 // Gives the calling thread only the processor time that no other thread of
@@ -105,11 +224,6 @@ void yieldToEveryone()
 #endif
 }
 
-QString iconPath(int size)
-{
-    return QStringLiteral(":/icons/sorvel-katakana-%1.png").arg(size);
-}
-
 // The picture at path, from decoded when that holds it.
 QPixmap loadPixmap(const QString &path, const QString &name, qreal ratio, QImage decoded = {})
 {
@@ -121,50 +235,37 @@ QPixmap loadPixmap(const QString &path, const QString &name, qreal ratio, QImage
     return pixmap;
 }
 
-bool wantsDouble(qreal devicePixelRatio)
-{
-    return devicePixelRatio > 1;
-}
-
 } // namespace
 
-bool windowPictureReady(const QString &name)
+bool requestWindowPictures(std::initializer_list<WindowPicture> pictures, QObject *context,
+                           std::function<void()> decoded)
 {
-    const std::lock_guard<std::mutex> hold(prefetchLock());
-    if (!prefetched) {
-        return true;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    {
+        const std::lock_guard<std::mutex> hold(prefetchLock());
+        if (std::all_of(pictures.begin(), pictures.end(),
+                        [&](WindowPicture p) { return readyLocked(p, wantsDouble(ratio)); })) {
+            return true;
+        }
+        prefetched->tell(ratio);
+        prefetched->release();
     }
-    const auto found =
-        prefetched->pictures.find(QStringLiteral(":/artwork/") + name + QStringLiteral(".png"));
-    if (found == prefetched->pictures.end()) {
-        return true;
-    }
-    if (found->second.later) {
-        prefetched->release(false);
-    }
-    return found->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    waiting.push_back({std::vector<WindowPicture>(pictures), context, std::move(decoded)});
+    return false;
 }
 
-QPixmap windowPicture(const QString &name, qreal devicePixelRatio)
+QPixmap windowPicture(WindowPicture picture, qreal devicePixelRatio)
 {
-    const QString suffix =
-        wantsDouble(devicePixelRatio) ? QStringLiteral("@2x.png") : QStringLiteral(".png");
-    if (name.contains(QLatin1Char('@'))) {
-        throw std::runtime_error("Resource " + name.toStdString() + " not found");
-    }
-    // A prefetch holds the pictures at ratio 1; taken either way, so that one
-    // not wanted is not kept.
-    QImage decoded = takePrefetched(QStringLiteral(":/artwork/") + name + QStringLiteral(".png"));
-    if (wantsDouble(devicePixelRatio)) {
-        decoded = QImage();
-    }
-    return loadPixmap(QStringLiteral(":/artwork/") + name + suffix, name,
-                      wantsDouble(devicePixelRatio) ? 2 : 1, std::move(decoded));
+    const bool sharp = wantsDouble(devicePixelRatio);
+    // Taken either way, so that one not wanted is not kept.
+    QImage decoded = takePrefetched(picture, sharp);
+    return loadPixmap(picturePath(picture, sharp), windowPictureName(picture), sharp ? 2 : 1,
+                      std::move(decoded));
 }
 
-QPixmap windowPicture(const QString &name)
+QPixmap windowPicture(WindowPicture picture)
 {
-    return windowPicture(name, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    return windowPicture(picture, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }
 
 QPixmap glyphPixmap(const QString &reading, qreal devicePixelRatio)
@@ -188,7 +289,7 @@ QIcon windowIcon()
 {
     QIcon icon;
     for (const int size : windowIconSizes()) {
-        QImage decoded = takePrefetched(iconPath(size));
+        QImage decoded = takePrefetched(size);
         if (decoded.isNull()) {
             icon.addFile(iconPath(size), QSize(size, size));
         } else {
@@ -198,9 +299,42 @@ QIcon windowIcon()
     return icon;
 }
 
+namespace {
+
+// Takes the thread's word that it has decoded a window picture to the main
+// thread, as an event of its own kind. The thread posts it while it holds
+// prefetchLock(), and the event is read only under that lock, so that its
+// hand-over is ordered by a lock the thread checker sees, not only by Qt's.
+class News final : public QObject
+{
+public:
+    const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+    // Under prefetchLock().
+    void post() { QCoreApplication::postEvent(this, new QEvent(kind)); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        bool ours = false;
+        {
+            const std::lock_guard<std::mutex> hold(prefetchLock());
+            ours = event->type() == kind;
+        }
+        if (!ours) {
+            return QObject::event(event);
+        }
+        callBackWaiting();
+        return true;
+    }
+};
+
+} // namespace
+
 struct PicturePrefetch::State
 {
     PrefetchState shared;
+    News news;
     std::future<void> thread;
 };
 
@@ -212,30 +346,19 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
     QThread::currentThread();
     // At once, what the start window's first frame needs: the icon and its
     // picture. The other windows are made after that frame; their pictures
-    // wait until the first of them is asked for, and so leave the
+    // wait until the first of them is requested, and so leave the
     // processors to the first frame meanwhile.
-    std::vector<std::pair<QString, bool>> paths;
-    for (const int size : windowIconSizes()) {
-        paths.emplace_back(iconPath(size), false);
-    }
-    for (const char *name : {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {
-        paths.emplace_back(QStringLiteral(":/artwork/%1.png").arg(QLatin1String(name)),
-                           std::strcmp(name, "start") != 0);
-    }
-    struct Work
-    {
-        QString path;
-        bool later;
-        std::promise<QImage> picture;
-    };
-    std::vector<Work> work;
-    for (const auto &[path, later] : paths) {
-        work.push_back({path, later, std::promise<QImage>()});
-        state_->shared.pictures[path] = {work.back().picture.get_future().share(), later};
-    }
     PrefetchState &shared = state_->shared;
-    state_->thread = std::async(std::launch::async, [first = std::move(first),
-                                                     work = std::move(work), &shared]() mutable {
+    for (const int size : windowIconSizes()) {
+        shared.pictures.push_back(
+            {size, WindowPicture::Start, false, Prefetched::Stage::Waiting, {}, false});
+    }
+    for (const WindowPicture picture : WindowPictures) {
+        shared.pictures.push_back(
+            {0, picture, picture != WindowPicture::Start, Prefetched::Stage::Waiting, {}, false});
+    }
+    News &news = state_->news;
+    state_->thread = std::async(std::launch::async, [first = std::move(first), &shared, &news]() {
         yieldToEveryone();
         try {
             if (first) {
@@ -245,22 +368,38 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
             // Work done ahead of time only saves time; without it the
             // program does the same later.
         }
-        for (Work &next : work) {
-            if (next.later) {
-                std::unique_lock<std::mutex> hold(shared.holdLock);
-                shared.holdChanged.wait(hold, [&] { return !shared.held; });
-                if (shared.ending) {
-                    // Nobody takes it any more.
-                    next.picture.set_value(QImage());
-                    continue;
+        std::unique_lock<std::mutex> hold(prefetchLock());
+        for (;;) {
+            shared.changed.wait(hold, [&] { return shared.ending || shared.next(); });
+            if (shared.ending) {
+                return;
+            }
+            Prefetched &next = *shared.next();
+            const bool sharp = next.iconSize == 0 && shared.sharp;
+            const QString path =
+                next.iconSize ? iconPath(next.iconSize) : picturePath(next.picture, sharp);
+            hold.unlock();
+            QImage decoded(path);
+            hold.lock();
+            // A window that came first decoded it itself.
+            if (next.stage != Prefetched::Stage::Taken) {
+                next.decoded = std::move(decoded);
+                next.sharp = sharp;
+                next.stage = Prefetched::Stage::Decoded;
+                if (next.iconSize == 0) {
+                    news.post();
                 }
             }
-            // A window that came first decoded it itself.
-            next.picture.set_value(stillWanted(shared, next.path) ? QImage(next.path) : QImage());
         }
     });
     const std::lock_guard<std::mutex> hold(prefetchLock());
     prefetched = &state_->shared;
+}
+
+void PicturePrefetch::useScreens(qreal devicePixelRatio)
+{
+    const std::lock_guard<std::mutex> hold(prefetchLock());
+    state_->shared.tell(devicePixelRatio);
 }
 
 PicturePrefetch::~PicturePrefetch()
@@ -270,9 +409,11 @@ PicturePrefetch::~PicturePrefetch()
         if (prefetched == &state_->shared) {
             prefetched = nullptr;
         }
+        state_->shared.ending = true;
+        state_->shared.changed.notify_all();
     }
-    state_->shared.release(true);
     state_->thread.wait();
+    waiting.clear();
 }
 
 } // namespace assets

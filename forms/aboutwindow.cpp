@@ -18,12 +18,12 @@ TForm2::TForm2(forms::Services &services)
     const QFont text = formFont(Face::MsSansSerif, 11);
     const quiz::Rgb brown{128, 64, 64};
 
-    Image2 = addPicture(QStringLiteral("about-frame"), {0, 0}, {224, 194});
+    Image2 = addPicture(assets::WindowPicture::AboutFrame, {0, 0}, {224, 194});
     Label1 = addLabel(homePage().host(), {127, 154}, formFont(Face::MsSansSerif, 16, true),
                       quiz::clBlue);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Home page: ") + homePage().host());
-    Image1 = addPicture(QStringLiteral("about-banner"), {0, 0}, {224, 107});
+    Image1 = addPicture(assets::WindowPicture::AboutBanner, {0, 0}, {224, 107});
     Label2 = addLabel(QStringLiteral("This is a freeware program, "), {47, 114}, text, brown);
     Label3 =
         addLabel(QStringLiteral("which can help better learn Hiragana."), {23, 128}, text, brown);

@@ -18,8 +18,10 @@ int runProgram(int argc, char **argv)
     // The fonts' configuration and the pictures are read on a second thread
     // while Qt connects to the display and the windows are made; a picture
     // not decoded yet when its window is made, the window decodes itself.
-    const assets::PicturePrefetch prefetch(loadFontConfiguration);
+    assets::PicturePrefetch prefetch(loadFontConfiguration);
     QApplication app(argc, argv);
+    // The window pictures are decoded for the screens Qt has found.
+    prefetch.useScreens(app.devicePixelRatio());
     const ApplicationWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));

@@ -53,8 +53,11 @@ QFont fitWidth(QFont font, const QString &widest, int room)
     // The widest stretch from 99 down to 50 at which the text fits, or 50
     // where none does. Every stretch tried is a font of its own to load, so
     // the search goes by halves, starting where the width in proportion says
-    // and trying the next stretch after that: mostly two fonts, and the two
-    // of the face check below.
+    // and trying the next stretch after that: mostly two fonts. The face
+    // check below loads one more, the widest stretch (the one found is
+    // loaded already), so a fitted line mostly costs three fonts in all; a
+    // family whose face changes above the stretch found costs one more for
+    // each stretch tried there, up to one for each stretch above it.
     constexpr int Narrowest = 50;
     constexpr int Widest = 99;
     const auto fitsAt = [&](int stretch) {

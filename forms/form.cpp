@@ -279,10 +279,10 @@ void Form::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
 }
 
-QLabel *Form::addPicture(const QString &name, QPoint at, QSize size)
+QLabel *Form::addPicture(assets::WindowPicture drawing, QPoint at, QSize size)
 {
     auto *picture = new ClickLabel(client_);
-    picture->setPixmap(assets::windowPicture(name));
+    picture->setPixmap(assets::windowPicture(drawing));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(QRect(at, size));
     return picture;

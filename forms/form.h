@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artwork.h"
 #include "colours.h"
 #include "disabledlook.h"
 #include "services.h"
@@ -111,7 +112,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
-    QLabel *addPicture(const QString &name, QPoint at, QSize size);
+    QLabel *addPicture(assets::WindowPicture picture, QPoint at, QSize size);
     QLineEdit *addEdit(const QString &name, QRect geometry, int maxLength);
     // A push button that Enter presses too while it has the focus.
     QPushButton *addButton(const QString &name, const QString &caption, QRect geometry);

@@ -12,7 +12,7 @@ TForm5::TForm5(forms::Services &services)
            quiz::clGray)
 {
     setObjectName(QStringLiteral("Form5"));
-    Image1 = addPicture(QStringLiteral("help"), {0, 0}, {849, 605});
+    Image1 = addPicture(assets::WindowPicture::Help, {0, 0}, {849, 605});
     Image1->setAccessibleName(QStringLiteral("Chart of the katakana with their readings"));
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Close"), {752, 568, 75, 25});
     Button1->setFocus();

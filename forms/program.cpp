@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
-#include <algorithm>
 #include <initializer_list>
 
 TForm3 *Form3 = nullptr;
@@ -36,7 +35,7 @@ quiz::QuizState &quizState()
 
 namespace {
 
-// How often start-up looks whether the next window can be made.
+// The pause between one window made at start-up and the next.
 constexpr int PaceMs = 1;
 
 // Longest wait for the start window's first frame; a window system that
@@ -161,31 +160,37 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement)
 bool Windows::makeNext(Pictures pictures)
 {
     // Whether the window may be made now, given the pictures its
-    // constructor asks for.
-    const auto mayMake = [pictures](std::initializer_list<const char *> names) {
-        return pictures == Pictures::MayDecode ||
-               std::all_of(names.begin(), names.end(), [](const char *name) {
-                   return assets::windowPictureReady(QLatin1String(name));
-               });
+    // constructor asks for. If not, the pace stops until the second thread
+    // says it has decoded them.
+    const auto mayMake = [this, pictures](std::initializer_list<assets::WindowPicture> needed) {
+        if (pictures == Pictures::MayDecode) {
+            return true;
+        }
+        QTimer *const pace = pace_.get();
+        if (assets::requestWindowPictures(needed, pace, [pace] { pace->start(); })) {
+            return true;
+        }
+        pace->stop();
+        return false;
     };
     // Each global is set before the next window exists.
     if (!quiz_) {
-        if (mayMake({"quiz"})) {
+        if (mayMake({assets::WindowPicture::Quiz})) {
             quiz_ = std::make_unique<TForm1>(services_, random_);
             Form1 = quiz_.get();
         }
     } else if (!about_) {
-        if (mayMake({"about-frame", "about-banner"})) {
+        if (mayMake({assets::WindowPicture::AboutFrame, assets::WindowPicture::AboutBanner})) {
             about_ = std::make_unique<TForm2>(services_);
             Form2 = about_.get();
         }
     } else if (!results_) {
-        if (mayMake({"results"})) {
+        if (mayMake({assets::WindowPicture::Results})) {
             results_ = std::make_unique<TForm4>(services_);
             Form4 = results_.get();
         }
     } else if (!help_) {
-        if (mayMake({"help"})) {
+        if (mayMake({assets::WindowPicture::Help})) {
             help_ = std::make_unique<TForm5>(services_);
             Form5 = help_.get();
         }

@@ -26,7 +26,7 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     setObjectName(QStringLiteral("Form1"));
     QWidget *c = client();
 
-    Image2 = addPicture(QStringLiteral("quiz"), {0, 0}, ClientSize);
+    Image2 = addPicture(assets::WindowPicture::Quiz, {0, 0}, ClientSize);
     Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), quiz::clRed);
     // The longest lines the quiz shows stay on the right-hand panel, which
     // ends at x 516, whichever face the desktop has for them: the widest

@@ -18,7 +18,7 @@ TForm4::TForm4(forms::Services &services)
            quiz::clGreen)
 {
     setObjectName(QStringLiteral("Form4"));
-    Image1 = addPicture(QStringLiteral("results"), {0, 0}, {512, 222});
+    Image1 = addPicture(assets::WindowPicture::Results, {0, 0}, {512, 222});
     Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15), quiz::clBackground);
     Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13), quiz::clActiveCaption);
     Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);

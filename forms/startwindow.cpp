@@ -64,7 +64,7 @@ TForm3::TForm3(forms::Services &services)
     QWidget *c = client();
     const QFont labelFont = formFont(Face::MsSansSerif, 15);
 
-    Image1 = addPicture(QStringLiteral("start"), {0, 0}, ClientSize);
+    Image1 = addPicture(assets::WindowPicture::Start, {0, 0}, ClientSize);
     Label1 = addLabel(QStringLiteral("Name: "), {232, 91}, labelFont, quiz::clNavy);
     Label3 = addLabel(QStringLiteral("Easy (10)"), {144, 113}, labelFont, quiz::clNavy);
     Label4 = addLabel(QStringLiteral("Medium (25)"), {144, 136}, labelFont, quiz::clNavy);

@@ -107,62 +107,58 @@ class TestArtwork : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every window picture, found by its name, at its layout size.
     void windowPictures_data()
     {
+        QTest::addColumn<assets::WindowPicture>("picture");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("start") << "start" << QSize(523, 257);
-        QTest::newRow("quiz") << "quiz" << QSize(528, 318);
-        QTest::newRow("results") << "results" << QSize(512, 222);
-        QTest::newRow("help") << "help" << QSize(849, 605);
-        QTest::newRow("about frame") << "about-frame" << QSize(224, 194);
-        QTest::newRow("about banner") << "about-banner" << QSize(224, 107);
+        using assets::WindowPicture;
+        QTest::newRow("start") << WindowPicture::Start << "start" << QSize(523, 257);
+        QTest::newRow("quiz") << WindowPicture::Quiz << "quiz" << QSize(528, 318);
+        QTest::newRow("results") << WindowPicture::Results << "results" << QSize(512, 222);
+        QTest::newRow("help") << WindowPicture::Help << "help" << QSize(849, 605);
+        QTest::newRow("about frame")
+            << WindowPicture::AboutFrame << "about-frame" << QSize(224, 194);
+        QTest::newRow("about banner")
+            << WindowPicture::AboutBanner << "about-banner" << QSize(224, 107);
     }
     void windowPictures()
     {
+        QFETCH(assets::WindowPicture, picture);
         QFETCH(QString, name);
         QFETCH(QSize, size);
+        QCOMPARE(assets::windowPictureName(picture), name);
 
-        const QPixmap normal = assets::windowPicture(name, 1.0);
+        const QPixmap normal = assets::windowPicture(picture, 1.0);
         QCOMPARE(normal.size(), size);
         QCOMPARE(normal.devicePixelRatio(), 1.0);
         QVERIFY(!normal.hasAlphaChannel());
 
         for (const qreal ratio : {1.25, 2.0}) {
-            const QPixmap sharp = assets::windowPicture(name, ratio);
+            const QPixmap sharp = assets::windowPicture(picture, ratio);
             QCOMPARE(sharp.size(), size * 2);
             QCOMPARE(sharp.devicePixelRatio(), 2.0);
             QCOMPARE(sharp.deviceIndependentSize(), QSizeF(size));
         }
         // The windows' own path, the same picture at the ratio of the screen.
-        QCOMPARE(assets::windowPicture(name).deviceIndependentSize(), QSizeF(size));
+        QCOMPARE(assets::windowPicture(picture).deviceIndependentSize(), QSizeF(size));
     }
 
-    void unknownPicture_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("unknown") << "splash";
-        QTest::newRow("a variant by its file name") << "start@2x";
-        QTest::newRow("empty") << "";
-    }
+    // A value outside the pictures (only a cast makes one) names no picture.
     void unknownPicture()
     {
-        QFETCH(QString, name);
-        for (const qreal ratio : {1.0, 2.0}) {
-            try {
-                assets::windowPicture(name, ratio);
-                QFAIL("no error for a picture that does not exist");
-            } catch (const std::runtime_error &e) {
-                QCOMPARE(QString::fromUtf8(e.what()), "Resource " + name + " not found");
-            }
-        }
+        const auto outside = static_cast<assets::WindowPicture>(assets::WindowPictures.size());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, assets::windowPictureName(outside));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, assets::windowPicture(outside, 1.0));
     }
 
     // The about window has no border of its own: its picture's orange line,
     // 3 pixels wide and 2 in from each edge, is the window's visible edge.
     void aboutFrame()
     {
-        const QImage frame = assets::windowPicture("about-frame", 1.0).toImage();
+        const QImage frame =
+            assets::windowPicture(assets::WindowPicture::AboutFrame, 1.0).toImage();
         const QRgb fill = qRgb(0xFD, 0xC0, 0x56);
         const QRgb line = qRgb(0xF3, 0x85, 0x00);
         for (const QPoint p : {QPoint(0, 0), QPoint(1, 97), QPoint(223, 193), QPoint(112, 100)}) {
@@ -194,8 +190,9 @@ private slots:
     // row ends, the band shows no tile and the strip no reading.
     void helpChart()
     {
-        const QImage chart =
-            assets::windowPicture("help", 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage chart = assets::windowPicture(assets::WindowPicture::Help, 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         QMap<QString, QImage> reduced;
         for (const QString &reading : assets::glyphNames()) {
             reduced.insert(reading, assets::loadGlyph(reading)

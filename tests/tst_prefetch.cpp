@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 #include <QThread>
@@ -22,6 +23,25 @@ class TestPrefetch : public QObject
         return picture.toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
+    // Whether the prefetch says it has decoded the pictures, before long.
+    static bool waitUntilDecoded(std::initializer_list<assets::WindowPicture> pictures)
+    {
+        QObject asks;
+        bool decoded = false;
+        return assets::requestWindowPictures(pictures, &asks, [&] { decoded = true; }) ||
+               QTest::qWaitFor([&] { return decoded; });
+    }
+
+    // Takes the window pictures out of the resources while it lives: then
+    // only a prefetch can give one.
+    struct PicturesAway
+    {
+        PicturesAway() { Q_CLEANUP_RESOURCE(artwork); }
+        ~PicturesAway() { Q_INIT_RESOURCE(artwork); }
+        PicturesAway(const PicturesAway &) = delete;
+        PicturesAway &operator=(const PicturesAway &) = delete;
+    };
+
 public:
     // What Qt said while the application object was made after a prefetch.
     QStringList warningsAtStart;
@@ -40,43 +60,91 @@ private slots:
 
     void windowPictures_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"start", "quiz", "about-frame", "about-banner", "results", "help"}) {
-            QTest::newRow(name) << QString(name);
+        QTest::addColumn<assets::WindowPicture>("picture");
+        for (const assets::WindowPicture picture : assets::WindowPictures) {
+            QTest::newRow(qPrintable(assets::windowPictureName(picture))) << picture;
         }
     }
     void windowPictures()
     {
-        QFETCH(QString, name);
-        const QPixmap own = assets::windowPicture(name, 1.0);
-        const QPixmap sharp = assets::windowPicture(name, 2.0);
+        QFETCH(assets::WindowPicture, picture);
+        const QPixmap own = assets::windowPicture(picture, 1.0);
+        const QPixmap sharp = assets::windowPicture(picture, 2.0);
         const assets::PicturePrefetch prefetch;
-        QTRY_VERIFY(assets::windowPictureReady(name));
-        const QPixmap taken = assets::windowPicture(name, 1.0);
+        QVERIFY(waitUntilDecoded({picture}));
+        const QPixmap taken = assets::windowPicture(picture, 1.0);
         QCOMPARE(taken.devicePixelRatio(), own.devicePixelRatio());
         QCOMPARE(pixels(taken), pixels(own));
         // Taken once: the next one is decoded as without a prefetch.
-        QCOMPARE(pixels(assets::windowPicture(name, 1.0)), pixels(own));
-        // At 200 per cent the window gets the sharp drawing, not the
-        // prefetched one.
-        const QPixmap doubled = assets::windowPicture(name, 2.0);
-        QCOMPARE(doubled.devicePixelRatio(), 2.0);
-        QCOMPARE(pixels(doubled), pixels(sharp));
+        QCOMPARE(pixels(assets::windowPicture(picture, 1.0)), pixels(own));
+        QCOMPARE(pixels(assets::windowPicture(picture, 2.0)), pixels(sharp));
     }
 
-    // Asking whether a held-back picture is ready lets it be decoded, and
-    // never waits: start-up asks at each turn of its event loop.
-    void readyWithoutWaiting()
+    // Each picture comes decoded for the ratio of the screens, whether the
+    // prefetch was told it as the application object found them, or learns
+    // it only when the picture is requested (the start window's picture,
+    // decoded at once, is then decoded again): the window that asks for it
+    // then decodes nothing.
+    void decodedForTheScreens_data()
     {
-        QVERIFY(assets::windowPictureReady("help"));
+        QTest::addColumn<assets::WindowPicture>("picture");
+        QTest::addColumn<bool>("told");
+        for (const assets::WindowPicture picture : assets::WindowPictures) {
+            const QString name = assets::windowPictureName(picture);
+            QTest::addRow("%s, told", qPrintable(name)) << picture << true;
+            QTest::addRow("%s, requested", qPrintable(name)) << picture << false;
+        }
+    }
+    void decodedForTheScreens()
+    {
+        QFETCH(assets::WindowPicture, picture);
+        QFETCH(bool, told);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        QCOMPARE(ratio, qEnvironmentVariable("SORVEL_TEST_DPR", "1").toDouble());
+        const QImage own = pixels(assets::windowPicture(picture));
+        assets::PicturePrefetch prefetch;
+        if (told) {
+            prefetch.useScreens(ratio);
+        }
+        QVERIFY(waitUntilDecoded({picture}));
+        QPixmap taken;
+        {
+            const PicturesAway away;
+            QVERIFY(!QFile::exists(QStringLiteral(":/artwork/start.png")));
+            taken = assets::windowPicture(picture);
+        }
+        QCOMPARE(taken.devicePixelRatio(), ratio > 1 ? 2.0 : 1.0);
+        QCOMPARE(pixels(taken), own);
+    }
+
+    // Requesting pictures lets the held-back ones be decoded and never
+    // waits: the thread says when they are decoded, on the main thread, to
+    // whoever still asks then.
+    void toldWhenDecoded()
+    {
+        QObject asks;
+        bool called = false;
+        QVERIFY(assets::requestWindowPictures({assets::WindowPicture::Help}, &asks,
+                                              [&] { called = true; }));
         const assets::PicturePrefetch prefetch;
-        QVERIFY(assets::windowPictureReady("no such picture"));
-        QTRY_VERIFY(assets::windowPictureReady("help"));
-        QCOMPARE(pixels(assets::windowPicture("help", 1.0)),
+        bool gone = false;
+        {
+            QObject leaves;
+            QVERIFY(!assets::requestWindowPictures({assets::WindowPicture::Help}, &leaves,
+                                                   [&] { gone = true; }));
+        }
+        QVERIFY(!assets::requestWindowPictures(
+            {assets::WindowPicture::AboutFrame, assets::WindowPicture::Help}, &asks, [&] {
+                QVERIFY(QThread::currentThread() == qApp->thread());
+                called = true;
+            }));
+        QVERIFY(!called);
+        QTRY_VERIFY(called);
+        QVERIFY(!gone);
+        QCOMPARE(pixels(assets::windowPicture(assets::WindowPicture::Help, 1.0)),
                  pixels(QPixmap(QStringLiteral(":/artwork/help.png"))));
         // Taken: the window would decode it itself, at once.
-        QVERIFY(assets::windowPictureReady("help"));
+        QVERIFY(assets::requestWindowPictures({assets::WindowPicture::Help}, &asks, [] {}));
     }
 
     void icon()
@@ -89,7 +157,7 @@ private slots:
             policy = sched_getscheduler(0);
         });
         // The icon's sizes are decoded before the start window's picture.
-        QTRY_VERIFY(assets::windowPictureReady("start"));
+        QVERIFY(waitUntilDecoded({assets::WindowPicture::Start}));
         const QIcon taken = assets::windowIcon();
         QCOMPARE(taken.availableSizes(), own.availableSizes());
         for (const int side : assets::windowIconSizes()) {
@@ -105,7 +173,7 @@ private slots:
     // the one who asks decodes, however long the thread is kept from running.
     void nobodyWaits()
     {
-        const QPixmap own = assets::windowPicture("start", 1.0);
+        const QPixmap own = assets::windowPicture(assets::WindowPicture::Start, 1.0);
         const QIcon ownIcon = assets::windowIcon();
         std::promise<void> go;
         std::atomic<bool> stuck = false;
@@ -116,8 +184,9 @@ private slots:
                 stuck = false;
             });
             QTRY_VERIFY(stuck);
-            QVERIFY(!assets::windowPictureReady("start"));
-            const QPixmap taken = assets::windowPicture("start", 1.0);
+            QObject asks;
+            QVERIFY(!assets::requestWindowPictures({assets::WindowPicture::Start}, &asks, [] {}));
+            const QPixmap taken = assets::windowPicture(assets::WindowPicture::Start, 1.0);
             const QIcon takenIcon = assets::windowIcon();
             QVERIFY(stuck);
             QCOMPARE(pixels(taken), pixels(own));
@@ -126,20 +195,20 @@ private slots:
                          pixels(ownIcon.pixmap(QSize(side, side), 1.0)));
             }
             // Taken: the thread leaves it, and it is not held for anyone.
-            QVERIFY(assets::windowPictureReady("start"));
+            QVERIFY(assets::requestWindowPictures({assets::WindowPicture::Start}, &asks, [] {}));
             go.set_value();
         }
-        QCOMPARE(pixels(assets::windowPicture("start", 1.0)), pixels(own));
+        QCOMPARE(pixels(assets::windowPicture(assets::WindowPicture::Start, 1.0)), pixels(own));
     }
 
     // The work given first only saves time later: when it fails, the
     // pictures still come, decoded on the second thread.
     void failingFirstWork()
     {
-        const QPixmap own = assets::windowPicture("quiz", 1.0);
+        const QPixmap own = assets::windowPicture(assets::WindowPicture::Quiz, 1.0);
         const assets::PicturePrefetch prefetch([] { throw std::runtime_error("no fonts"); });
-        QTRY_VERIFY(assets::windowPictureReady("quiz"));
-        QCOMPARE(pixels(assets::windowPicture("quiz", 1.0)), pixels(own));
+        QVERIFY(waitUntilDecoded({assets::WindowPicture::Quiz}));
+        QCOMPARE(pixels(assets::windowPicture(assets::WindowPicture::Quiz, 1.0)), pixels(own));
     }
 
     // Ending before anything was taken waits for the thread and leaves the
@@ -149,7 +218,7 @@ private slots:
         {
             const assets::PicturePrefetch prefetch;
         }
-        QCOMPARE(assets::windowPicture("start", 1.0).size(), QSize(523, 257));
+        QCOMPARE(assets::windowPicture(assets::WindowPicture::Start, 1.0).size(), QSize(523, 257));
     }
 };
 

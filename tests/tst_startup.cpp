@@ -6,6 +6,9 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 // Start-up as the program runs it: the start window is made and shown, and
 // the other four windows are made once its first frame is out, one at each
@@ -176,6 +179,34 @@ private slots:
         QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
         QVERIFY(!Form1->Image1->pixmap().isNull());
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
+    }
+
+    // The other windows are made as the second thread says it has decoded
+    // their pictures, for the screen's ratio: while it is kept from running,
+    // the event loop goes on without them, and nobody waits for it.
+    void windowsWaitForTheSecondThread()
+    {
+        RecordingServices services;
+        quiz::MersenneRandom random(1);
+        std::promise<void> go;
+        std::atomic<bool> stuck = false;
+        assets::PicturePrefetch prefetch([&stuck, goes = go.get_future().share()] {
+            stuck = true;
+            goes.wait_for(std::chrono::seconds(10));
+        });
+        prefetch.useScreens(qApp->devicePixelRatio());
+        QTRY_VERIFY(stuck);
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        QTest::qWait(50);
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
+        go.set_value();
+        QTRY_VERIFY(Form5);
+        QCOMPARE(Watch::made(), (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        const qreal sharp = qApp->devicePixelRatio() > 1 ? 2.0 : 1.0;
+        for (const QLabel *picture : {Form3->Image1, Form1->Image2, Form2->Image1, Form2->Image2,
+                                      Form4->Image1, Form5->Image1}) {
+            QCOMPARE(picture->pixmap().devicePixelRatio(), sharp);
+        }
     }
 
     // A screen reader's presses do not wait in the event loop as the
