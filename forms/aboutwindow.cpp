@@ -10,17 +10,42 @@ using forms::ClickLabel;
 using forms::Face;
 using forms::formFont;
 
+namespace {
+QFont textFont()
+{
+    return formFont(Face::MsSansSerif, 11);
+}
+QFont linkFont()
+{
+    return formFont(Face::MsSansSerif, 16, true);
+}
+QString lastLine()
+{
+    return QStringLiteral("write in our Hompepage :");
+}
+// The line ends before the link that completes it, at 127.
+QFont lastLineFont()
+{
+    return forms::fitWidth(textFont(), lastLine(), 127 - 7);
+}
+} // namespace
+
+std::vector<forms::ReadyStep> TForm2::readySteps()
+{
+    return {{"about link font", [] { forms::readyFont(linkFont()); }},
+            {"about last line", [] { forms::readyFont(lastLineFont()); }}};
+}
+
 TForm2::TForm2(forms::Services &services)
     : Form(services, QStringLiteral("About..."), Frame::Borderless, QSize(224, 194),
            QPoint(312, 347), quiz::clGray)
 {
     setObjectName(QStringLiteral("Form2"));
-    const QFont text = formFont(Face::MsSansSerif, 11);
+    const QFont text = textFont();
     const quiz::Rgb brown{128, 64, 64};
 
     Image2 = addPicture(assets::WindowPicture::AboutFrame, {0, 0}, {224, 194});
-    Label1 = addLabel(homePage().host(), {127, 154}, formFont(Face::MsSansSerif, 16, true),
-                      quiz::clBlue);
+    Label1 = addLabel(homePage().host(), {127, 154}, linkFont(), quiz::clBlue);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Home page: ") + homePage().host());
     Image1 = addPicture(assets::WindowPicture::AboutBanner, {0, 0}, {224, 107});
@@ -29,9 +54,7 @@ TForm2::TForm2(forms::Services &services)
         addLabel(QStringLiteral("which can help better learn Hiragana."), {23, 128}, text, brown);
     Label4 =
         addLabel(QStringLiteral("Any suggestions or comments please "), {23, 141}, text, brown);
-    // The line ends before the link that completes it, at 127.
-    const QString lastLine = QStringLiteral("write in our Hompepage :");
-    Label5 = addLabel(lastLine, {7, 155}, forms::fitWidth(text, lastLine, 127 - 7), brown);
+    Label5 = addLabel(lastLine(), {7, 155}, lastLineFont(), brown);
     Label6 =
         addLabel(QStringLiteral("Click here to close."), {127, 176}, text, quiz::Rgb{0, 128, 64});
     Label1->setObjectName(QStringLiteral("Label1"));

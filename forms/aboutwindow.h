@@ -11,6 +11,9 @@ class TForm2 : public forms::Form
     Q_OBJECT
 public:
     explicit TForm2(forms::Services &services);
+    // What its making needs that start-up can ready ahead, one short step
+    // each.
+    static std::vector<forms::ReadyStep> readySteps();
 
     QLabel *Image2; // frame
     QLabel *Label1; // the link

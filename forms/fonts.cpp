@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
@@ -44,7 +45,8 @@ int textEnd(const QFont &font, const QString &text)
 }
 } // namespace
 
-QFont fitWidth(QFont font, const QString &widest, int room)
+namespace {
+QFont fitWidthOnce(QFont font, const QString &widest, int room)
 {
     const int width = textEnd(font, widest);
     if (width <= room) {
@@ -99,6 +101,28 @@ QFont fitWidth(QFont font, const QString &widest, int room)
     }
     font.setStretch(found);
     return font;
+}
+} // namespace
+
+QFont fitWidth(QFont font, const QString &widest, int room)
+{
+    // Fonts are for the main thread only, and so is this.
+    static QHash<QString, QFont> fitted;
+    const QString key = font.key() + QLatin1Char('\n') + font.families().join(QLatin1Char(',')) +
+                        QLatin1Char('\n') + QString::number(room) + QLatin1Char('\n') + widest;
+    const auto kept = fitted.constFind(key);
+    if (kept != fitted.constEnd()) {
+        return *kept;
+    }
+    const QFont result = fitWidthOnce(std::move(font), widest, room);
+    fitted.insert(key, result);
+    return result;
+}
+
+void readyFont(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    metrics.horizontalAdvance(QStringLiteral("0"));
 }
 
 void loadFontConfiguration()

@@ -15,7 +15,12 @@ QFont formFont(Face face, int pixelSize, bool bold = false);
 // text `widest` ends within `room` pixels of where it starts; the font
 // itself where the text fits already. The look-alike faces run wider than
 // the originals in places, and a label's designed place stays where it is.
+// Each answer is kept: the same question again costs no font loading.
 QFont fitWidth(QFont font, const QString &widest, int room);
+
+// Loads the font for text layout on this thread, so that the first label
+// laid out in it does not wait for the loading.
+void readyFont(const QFont &font);
 
 // Reads the desktop's font configuration and its caches, the largest part of
 // the first text layout's cost. Safe on any thread, and before the

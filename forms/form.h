@@ -13,8 +13,10 @@
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace forms {
 
@@ -138,6 +140,15 @@ private:
     QColor colour_;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;
+};
+
+// Something a window's making needs that can be readied ahead of it, a font
+// loaded or a line fitted, in a short step of start-up's own; the making
+// then finds it ready. Left out, the making does it itself.
+struct ReadyStep
+{
+    const char *name;
+    std::function<void()> run;
 };
 
 // The caption of the start, quiz, results and help windows: "SORVEL-K v"

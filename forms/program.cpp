@@ -5,6 +5,7 @@
 #include "disabledlook.h"
 #include "handover.h"
 #include "helpwindow.h"
+#include "marks.h"
 #include "quizwindow.h"
 #include "resultswindow.h"
 #include "services.h"
@@ -129,12 +130,16 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
         waitForFirstFrame(Form3);
     }
     windows->services_.firstFrameShown();
+    windows->marks_ = std::make_unique<StepMarks>();
     // The other windows are made one at each turn of the event loop, so
     // that a key the start window answers itself (a letter of the name, a
-    // move of the focus) waits for one window at most; and each once the
-    // second thread has decoded its pictures, so that the event loop goes on
+    // move of the focus) waits for one short step at most: the fonts and
+    // lines each window needs are readied first, one at a turn, so that the
+    // window's own making is short too. Each window is made once the second
+    // thread has decoded its pictures, so that the event loop goes on
     // meanwhile. Any handler, which may reach them, has the rest made first.
     Windows *const owner = windows.get();
+    windows->readying_ = TForm1::readySteps();
     setBeforeHandlers([owner] { owner->finishMaking(); });
     windows->pace_ = std::make_unique<QTimer>();
     QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
@@ -173,29 +178,48 @@ bool Windows::makeNext(Pictures pictures)
         pace->stop();
         return false;
     };
+    // First what the next window needs readied, one thing at a call; made
+    // at once, the window readies it itself.
+    if (!readying_.empty()) {
+        if (pictures == Pictures::Decoded) {
+            const ReadyStep next = std::move(readying_.front());
+            readying_.erase(readying_.begin());
+            const StepMarks::Step step(*marks_, next.name);
+            next.run();
+            return true;
+        }
+        readying_.clear();
+    }
     // Each global is set before the next window exists.
     if (!quiz_) {
         if (mayMake({assets::WindowPicture::Quiz})) {
+            const StepMarks::Step step(*marks_, "quiz");
             quiz_ = std::make_unique<TForm1>(services_, random_);
             Form1 = quiz_.get();
+            readying_ = TForm2::readySteps();
         }
     } else if (!about_) {
         if (mayMake({assets::WindowPicture::AboutFrame, assets::WindowPicture::AboutBanner})) {
+            const StepMarks::Step step(*marks_, "about");
             about_ = std::make_unique<TForm2>(services_);
             Form2 = about_.get();
+            readying_ = TForm4::readySteps();
         }
     } else if (!results_) {
         if (mayMake({assets::WindowPicture::Results})) {
+            const StepMarks::Step step(*marks_, "results");
             results_ = std::make_unique<TForm4>(services_);
             Form4 = results_.get();
         }
     } else if (!help_) {
         if (mayMake({assets::WindowPicture::Help})) {
+            const StepMarks::Step step(*marks_, "help");
             help_ = std::make_unique<TForm5>(services_);
             Form5 = help_.get();
         }
     }
     if (help_) {
+        marks_->finished();
         setBeforeHandlers({});
         return false;
     }

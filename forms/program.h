@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form.h"
 #include "quizstate.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ extern TForm5 *Form5; // help
 
 namespace forms {
 
-class Services;
+class StepMarks;
 
 // The drill's one state, shared by every window.
 quiz::QuizState &quizState();
@@ -75,6 +76,10 @@ private:
     std::unique_ptr<TForm4> results_;
     std::unique_ptr<TForm5> help_;
     quiz::RandomSource &random_;
+    // What the next window's making needs readied, in order.
+    std::vector<ReadyStep> readying_;
+    // Start-up's timing marks, for the benchmark.
+    std::unique_ptr<StepMarks> marks_;
     // Makes the next window at each turn of the event loop; goes first.
     std::unique_ptr<QTimer> pace_;
 };

@@ -9,6 +9,7 @@
 #include "resultswindow.h"
 #include "startwindow.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,34 @@
 using forms::Face;
 using forms::formFont;
 using forms::qs;
+
+namespace {
+QFont verdictFont()
+{
+    return formFont(Face::Verdana, 24, true);
+}
+// The longest lines the quiz shows stay on the right-hand panel, which ends
+// at x 516, whichever face the desktop has for them: the widest reading, an
+// answer box's four widest letters, a three-digit count. A label rounds its
+// text's width up, by a pixel at most.
+QFont panelLine(int pixelSize, const char *widest, int left)
+{
+    return forms::fitWidth(formFont(Face::MsSansSerif, pixelSize), QString::fromLatin1(widest),
+                           516 - left);
+}
+QFont correctFont()
+{
+    return panelLine(20, "Correct answer was: TSU", 306);
+}
+QFont echoFont()
+{
+    return panelLine(20, "You entered: WWWW", 306);
+}
+QFont progressFont()
+{
+    return panelLine(17, "999/999", 424);
+}
+} // namespace
 
 TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     : Form(services, forms::versionCaption(), Frame::Titled, ClientSize, QPoint(553, 403),
@@ -27,18 +56,10 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
     QWidget *c = client();
 
     Image2 = addPicture(assets::WindowPicture::Quiz, {0, 0}, ClientSize);
-    Label1 = addLabel({}, {344, 273}, formFont(Face::Verdana, 24, true), quiz::clRed);
-    // The longest lines the quiz shows stay on the right-hand panel, which
-    // ends at x 516, whichever face the desktop has for them: the widest
-    // reading, an answer box's four widest letters, a three-digit count. A
-    // label rounds its text's width up, by a pixel at most.
-    const auto panelLine = [](int pixelSize, const char *widest, int left) {
-        return forms::fitWidth(formFont(Face::MsSansSerif, pixelSize), QString::fromLatin1(widest),
-                               516 - left);
-    };
-    Label2 = addLabel({}, {306, 224}, panelLine(20, "Correct answer was: TSU", 306), quiz::clWhite);
-    Label4 = addLabel({}, {306, 188}, panelLine(20, "You entered: WWWW", 306), quiz::clYellow);
-    Label5 = addLabel({}, {424, 96}, panelLine(17, "999/999", 424), quiz::clGray);
+    Label1 = addLabel({}, {344, 273}, verdictFont(), quiz::clRed);
+    Label2 = addLabel({}, {306, 224}, correctFont(), quiz::clWhite);
+    Label4 = addLabel({}, {306, 188}, echoFont(), quiz::clYellow);
+    Label5 = addLabel({}, {424, 96}, progressFont(), quiz::clGray);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -77,6 +98,17 @@ TForm1::TForm1(forms::Services &services, quiz::RandomSource &random)
 
     // Drawing the first question reaches no other window.
     guarded([this] { FormCreate(); }, forms::Reach::MadeWindows);
+}
+
+std::vector<forms::ReadyStep> TForm1::readySteps()
+{
+    return {{"quiz verdict font", [] { forms::readyFont(verdictFont()); }},
+            {"quiz correct line", [] { forms::readyFont(correctFont()); }},
+            {"quiz echo line", [] { forms::readyFont(echoFont()); }},
+            {"quiz progress line", [] { forms::readyFont(progressFont()); }},
+            // The first question's picture is the first glyph decoded.
+            {"quiz glyph decoder",
+             [] { assets::glyphPixmap(QStringLiteral("A"), qGuiApp->devicePixelRatio()); }}};
 }
 
 void TForm1::FormCreate()

@@ -15,6 +15,9 @@ class TForm1 : public forms::Form, public quiz::QuizView
     Q_OBJECT
 public:
     TForm1(forms::Services &services, quiz::RandomSource &random);
+    // What its making needs that start-up can ready ahead, one short step
+    // each.
+    static std::vector<forms::ReadyStep> readySteps();
 
     // The client area, below the menu bar.
     static constexpr QSize ClientSize{528, 318};

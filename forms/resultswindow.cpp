@@ -13,21 +13,40 @@ using forms::Face;
 using forms::formFont;
 using forms::qs;
 
+namespace {
+QFont nameFont()
+{
+    return formFont(Face::MsSansSerif, 15);
+}
+QFont countFont()
+{
+    return formFont(Face::MsSansSerif, 13);
+}
+// The widest score, "100%", ends before the Close button at 211.
+QFont scoreFont()
+{
+    return forms::fitWidth(formFont(Face::MsSansSerif, 15), QStringLiteral("100%"), 211 - 178);
+}
+} // namespace
+
+std::vector<forms::ReadyStep> TForm4::readySteps()
+{
+    return {{"results name font", [] { forms::readyFont(nameFont()); }},
+            {"results count font", [] { forms::readyFont(countFont()); }},
+            {"results score line", [] { forms::readyFont(scoreFont()); }}};
+}
+
 TForm4::TForm4(forms::Services &services)
     : Form(services, forms::versionCaption(), Frame::Borderless, QSize(520, 256), QPoint(207, 803),
            quiz::clGreen)
 {
     setObjectName(QStringLiteral("Form4"));
     Image1 = addPicture(assets::WindowPicture::Results, {0, 0}, {512, 222});
-    Label1 = addLabel({}, {131, 68}, formFont(Face::MsSansSerif, 15), quiz::clBackground);
-    Label4 = addLabel({}, {181, 93}, formFont(Face::MsSansSerif, 13), quiz::clActiveCaption);
-    Label7 = addLabel({}, {181, 119}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
-    Label8 = addLabel({}, {180, 145}, formFont(Face::MsSansSerif, 13), quiz::clMenuHighlight);
-    // The widest score, "100%", ends before the Close button at 211.
-    Label10 = addLabel(
-        {}, {178, 168},
-        forms::fitWidth(formFont(Face::MsSansSerif, 15), QStringLiteral("100%"), 211 - 178),
-        quiz::clMenuHighlight);
+    Label1 = addLabel({}, {131, 68}, nameFont(), quiz::clBackground);
+    Label4 = addLabel({}, {181, 93}, countFont(), quiz::clActiveCaption);
+    Label7 = addLabel({}, {181, 119}, countFont(), quiz::clMenuHighlight);
+    Label8 = addLabel({}, {180, 145}, countFont(), quiz::clMenuHighlight);
+    Label10 = addLabel({}, {178, 168}, scoreFont(), quiz::clMenuHighlight);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label7->setObjectName(QStringLiteral("Label7"));

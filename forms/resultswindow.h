@@ -11,6 +11,9 @@ class TForm4 : public forms::Form
     Q_OBJECT
 public:
     explicit TForm4(forms::Services &services);
+    // What its making needs that start-up can ready ahead, one short step
+    // each.
+    static std::vector<forms::ReadyStep> readySteps();
 
     QLabel *Image1;
     QLabel *Label1;  // name

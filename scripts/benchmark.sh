@@ -7,15 +7,22 @@
 #     alternating, with medians and their ratios;
 #   - peak memory of each (/usr/bin/time -v), median of three runs;
 #   - key latency: from a key sent to the X server to the program's drawing
-#     in answer, medians and 90th percentiles, alternating with bare Qt
-#     windows that answer the same kind of key; KEY_RUNS program starts
-#     (30 by default) for each first-key row, and KEY_RUNS runs of two
-#     quizzes played;
+#     in answer, medians, 90th percentiles and maxima, alternating with bare
+#     Qt windows that answer the same kind of key: the first key sent at
+#     every 10 ms from 0 to 200 ms after the first frame, FIRST_KEY_STARTS
+#     program starts (10 by default) for each delay, on the quiet machine and
+#     again with a second process keeping one processor busy; and KEY_RUNS
+#     runs of two quizzes played (30 by default);
+#   - the longest step the main thread takes between the first frame and the
+#     last window made, from the program's own marks (SORVEL_STEP_MARKS),
+#     quiet and busy;
 #   - the Google Benchmark of the quiz engine, one question included.
 # Not a test: it prints figures, and with --write also puts them into
 # docs/PERFORMANCE.md between its "figures" and "latency" markers.
 #
-# Usage: bash scripts/benchmark.sh [--write] [RUNS [KEY_RUNS]]
+# Usage: bash scripts/benchmark.sh [--write] [RUNS [KEY_RUNS [FIRST_KEY_STARTS]]]
+# With SORVEL_BENCH_PROGRAM set to another build of the program (an older
+# one, say), that one is measured in place of the tree's own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-perf"
@@ -24,11 +31,12 @@ if [ "${1:-}" = "--measure" ]; then
     # Inside the D-Bus session, with DISPLAY set: the measurements proper.
     runs=$2
     key_runs=$3
-    report=$4
+    first_key_starts=$4
+    report=$5
     first_frame="$build/bench/first_frame"
     names=(program label window)
     declare -A binary=(
-        [program]="$build/app/sorvel-katakana"
+        [program]="${SORVEL_BENCH_PROGRAM:-$build/app/sorvel-katakana}"
         [label]="$build/bench/bare_label"
         [window]="$build/bench/bare_window"
     )
@@ -121,13 +129,40 @@ if [ "${1:-}" = "--measure" ]; then
     }
     keys_program="$report.keys.program"
     keys_floor="$report.keys.floor"
+    marks="$report.marks"
     : >"$keys_program"
     : >"$keys_floor"
-    for _ in $(seq "$key_runs"); do
-        for delay in 0 50; do
-            first_key "$delay" "$easy" Tab "${binary[program]}" >>"$keys_program"
-            first_key "$delay" "$letter" x "$edit" >>"$keys_floor"
+    delays=$(seq 0 10 200)
+    # A plain busy loop in a process of its own, for the length of a part.
+    busy=""
+    stop_busy() {
+        if [ -n "$busy" ]; then
+            kill "$busy" 2>/dev/null || true
+            wait "$busy" 2>/dev/null || true
+            busy=""
+        fi
+    }
+    trap stop_busy EXIT
+    for load in quiet busy; do
+        if [ "$load" = busy ]; then
+            bash -c 'while :; do :; done' &
+            busy=$!
+        fi
+        # The program's own marks: its steps between the first frame and the
+        # last window made, each start held until all are made.
+        for _ in $(seq "$first_key_starts"); do
+            echo "start $load" >>"$marks"
+            SORVEL_STEP_MARKS="$marks" "$first_frame" --hold 500 "${binary[program]}" >/dev/null
         done
+        # The delays in a new order at each round, so that a busy moment of
+        # the machine falls on no delay more than on the others.
+        for _ in $(seq "$first_key_starts"); do
+            for delay in $(shuf -e $delays); do
+                first_key "$delay" "$easy" Tab "${binary[program]}" | sed "s/^/$load-/" >>"$keys_program"
+                first_key "$delay" "$letter" x "$edit" | sed "s/^/$load-/" >>"$keys_floor"
+            done
+        done
+        stop_busy
     done
     for _ in $(seq "$key_runs"); do
         "$latency" quiz "${binary[program]}" >>"$keys_program" || true
@@ -136,32 +171,72 @@ if [ "${1:-}" = "--measure" ]; then
     done
 
     # One row's samples in a keys file: median, 90th percentile (the
-    # nearest rank), how many, how many failed, how many over one frame.
+    # nearest rank), maximum, how many, how many failed, how many over one
+    # frame; with "short", only the first three, for a table.
     row() {
-        awk -v row="$2" -v title="$3" '
+        awk -v row="$2" -v title="$3" -v short="${4:-}" '
             $1 == row && $2 == "fail" { failed++ }
             $1 == row && $2 != "fail" { v[++n] = $2 }
             END {
-                if (n == 0) { printf "    %s no samples (%d failed)\n", title, failed; exit }
+                if (n == 0) { printf short ? "  no samples (%d failed)" : "    %s no samples (%d failed)\n", short ? failed : title, failed; exit }
                 for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j > 0 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
                 median = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
                 rank = int(0.9 * n); if (rank < 0.9 * n) rank++
                 over = 0; for (i = 1; i <= n; i++) if (v[i] > 16.7) over++
-                printf "    %s median %6.1f ms   p90 %6.1f ms   (%d samples, %d failed, %d over 16.7 ms)\n",
-                    title, median, v[rank], n, failed + 0, over
+                if (short) {
+                    printf "%6.1f %6.1f %6.1f%s", median, v[rank], v[n], failed ? sprintf(" (%d failed)", failed) : ""
+                    exit
+                }
+                printf "    %s median %6.1f ms   p90 %6.1f ms   max %6.1f ms   (%d samples, %d failed, %d over 16.7 ms)\n",
+                    title, median, v[rank], v[n], n, failed + 0, over
             }' "$1"
+    }
+    # The longest step of each start, from the marks of one load: their
+    # median and maximum, and the step that was longest most often.
+    longest_steps() {
+        awk -v load="$1" '
+            $1 == "start" { on = ($2 == load); longest = 0; name = ""; next }
+            !on { next }
+            $1 == "step" && $3 > longest { longest = $3; name = $2 }
+            $1 == "made" {
+                v[++n] = longest / 1000; names[name]++
+                if ($2 / 1000 > made) made = $2 / 1000
+            }
+            END {
+                if (n == 0) { print "no marks"; exit }
+                for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j > 0 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+                median = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+                for (s in names) if (names[s] > most) { most = names[s]; often = s }
+                printf "median %.1f ms, max %.1f ms (%d starts; longest most often: %s; all made within %.0f ms of the first frame)\n",
+                    median, v[n], n, often, made
+            }' "$marks"
     }
     program_title="sorvel-katakana                 "
     edit_title="bare line edit, a typed letter  "
     picture_title="bare label, its next picture    "
     {
-        echo "key latency, from the key sent to the X server to the drawing that answers it ($key_runs program starts for each first-key row, $key_runs runs of two quizzes, alternating with the floors; target: p90 at most 16.7 ms):"
-        echo "  the first key, pressed as the start window's first frame appears (Tab to Easy; the floor: a letter):"
-        row "$keys_program" first-key-0 "$program_title"
-        row "$keys_floor" first-key-0 "$edit_title"
-        echo "  the same key 50 ms after the first frame:"
-        row "$keys_program" first-key-50 "$program_title"
-        row "$keys_floor" first-key-50 "$edit_title"
+        echo "key latency, from the key sent to the X server to the drawing that answers it (alternating with the floors; target: p90 at most 16.7 ms):"
+        for load in quiet busy; do
+            if [ "$load" = quiet ]; then
+                echo "  the first key, sent that long after the start window's first frame, on the quiet machine ($first_key_starts program starts for each delay):"
+            else
+                echo "  the same, with a second process keeping one processor busy:"
+            fi
+            echo "    after    sorvel-katakana, Tab to Easy     bare line edit, a letter"
+            echo "             median    p90    max             median    p90    max"
+            for delay in $delays; do
+                printf "    %3d ms   %s           %s\n" "$delay" \
+                    "$(row "$keys_program" "$load-first-key-$delay" "" short)" \
+                    "$(row "$keys_floor" "$load-first-key-$delay" "" short)"
+            done
+            echo "    all delays:"
+            awk -v l="$load" '$1 ~ "^" l "-first-key-" { $1 = "all" } 1' "$keys_program" >"$keys_program.all"
+            awk -v l="$load" '$1 ~ "^" l "-first-key-" { $1 = "all" } 1' "$keys_floor" >"$keys_floor.all"
+            row "$keys_program.all" all "$program_title"
+            row "$keys_floor.all" all "$edit_title"
+            echo "    the longest main-thread step from the first frame to the last window made, from the program's marks: $(longest_steps "$load")"
+        done
+        echo "  in the quizzes ($key_runs runs of two quizzes):"
         echo "  a letter echoed in the answer box:"
         row "$keys_program" echo "$program_title"
         row "$keys_floor" echo "$edit_title"
@@ -190,6 +265,9 @@ if [ "${1:-}" = "--write" ]; then
 fi
 runs=${1:-15}
 key_runs=${2:-30}
+first_key_starts=${3:-10}
+began=$(date +%s)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 "$root/scripts/setup.sh" run build bench
 "$root/scripts/build.sh" "$build" -DSORVEL_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
@@ -221,7 +299,7 @@ done
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # The session bus cannot raise its file limit in a container; it says so
     # and carries on.
-    dbus-run-session -- bash "$0" --measure "$runs" "$key_runs" "$work/startup" 2>&1 |
+    dbus-run-session -- bash "$0" --measure "$runs" "$key_runs" "$first_key_starts" "$work/startup" 2>&1 |
         { grep -v 'Failed to set fd limit' || true; } >&2
 )
 
@@ -241,7 +319,8 @@ qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)
     echo '```'
 } >"$work/figures"
 {
-    echo "Measured $(date -u +%Y-%m-%d) with \`bash scripts/benchmark.sh\`, in the same X server and session."
+    echo "Measured $(date -u +%Y-%m-%d) with \`bash scripts/benchmark.sh\`, in the same X server and session;"
+    echo "load average (1, 5, 15 minutes) $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end; the whole run took $((($(date +%s) - began + 30) / 60)) minutes."
     echo
     echo '```'
     cat "$work/startup.latency"

@@ -209,6 +209,48 @@ private slots:
         }
     }
 
+    // Start-up readies each window's fonts and longest lines in steps of
+    // their own before making it; a handler that comes first has the
+    // windows made at once, without them. Either way the windows come out
+    // the same: every label in the same font, place and size.
+    void readiedWindowsMadeAlike()
+    {
+        const auto labels = [] {
+            QStringList found;
+            for (const QWidget *w :
+                 {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
+                  static_cast<QWidget *>(Form4), static_cast<QWidget *>(Form5)}) {
+                for (const QLabel *label : w->findChildren<QLabel *>()) {
+                    const QRect r = label->geometry();
+                    found << QStringLiteral("%1 %2 %3: %4 %5,%6 %7x%8")
+                                 .arg(w->objectName(), label->objectName(), label->text(),
+                                      label->font().toString())
+                                 .arg(r.x())
+                                 .arg(r.y())
+                                 .arg(r.width())
+                                 .arg(r.height());
+                }
+            }
+            return found;
+        };
+        RecordingServices services;
+        QStringList readied;
+        {
+            quiz::MersenneRandom random(1);
+            const std::unique_ptr<forms::Windows> windows =
+                forms::Windows::startUp(random, &services);
+            QTRY_VERIFY_WITH_TIMEOUT(Form5, 5000);
+            readied = labels();
+        }
+        forms::quizState() = {};
+        quiz::MersenneRandom random(1);
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        QVERIFY(!Form1);
+        windows->finishMaking();
+        QCOMPARE(labels(), readied);
+        QVERIFY(readied.size() >= 15);
+    }
+
     // A screen reader's presses do not wait in the event loop as the
     // player's keys and clicks do: they find the start window taking no
     // input, and saying so, until its first frame is out. Then it takes
