@@ -1,8 +1,11 @@
 #include "services.h"
 
 #include "environment.h"
+#include "frameofkind.h"
 #include "handover.h"
-#include "windowframe.h"
+#include "qtinternals.h"
+#include "screenpixels.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QCoreApplication>
