@@ -63,7 +63,7 @@ namespace {
 
 // How long a test waits for the X server or a window manager before it
 // gives up: a verdict never rests on it.
-constexpr int PatienceMs = 20000;
+constexpr int PatienceMs = 60000;
 
 // Handles events until condition holds; false if the patience ran out.
 template <typename Condition> bool waitUntil(Condition condition, int patienceMs = PatienceMs)

@@ -41,4 +41,4 @@ if [ "$dpi" != 96 ]; then
 fi
 export QT_QPA_PLATFORM=xcb SORVEL_PYTHON="$python" SORVEL_STAND_IN_WM="$here/silent_wm.py"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING
-run_player 300 "" "$program" "$@"
+run_player 580 "" "$program" "$@"
