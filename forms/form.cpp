@@ -3,11 +3,13 @@
 #include "artwork.h"
 #include "disabledlook.h"
 #include "fonts.h"
-#include "windowframe.h"
+#include "frameofkind.h"
+#include "qtinternals.h"
+#include "screenpixels.h"
+#include "windowmanager.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QInputMethodQueryEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -38,7 +40,7 @@ Form::Form(Services &services, const QString &caption, Frame frame, QSize client
     : services_(services), client_(new QWidget(this)), frameKind_(frame), colour_(toQColor(colour))
 {
     place_ = toScreenPixels(screenAtLogical(designedPosition), designedPosition);
-    placeBeforeMade(designedPosition);
+    placeBeforeMade(this, designedPosition, frame == Frame::Titled);
     setWindowTitle(caption);
     if (frame == Frame::Borderless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -92,24 +94,9 @@ void Form::setScreenPlace(QPoint p)
     place_ = p;
     const QWindow *window = windowHandle();
     if (!window || !window->handle()) {
-        placeBeforeMade(toLogicalPixels(screenAtPixel(p), p));
+        placeBeforeMade(this, toLogicalPixels(screenAtPixel(p), p), frameKind_ == Frame::Titled);
     }
     placeOuter(this, p, frame());
-}
-
-void Form::placeBeforeMade(QPoint p)
-{
-    if (frameKind_ == Frame::Titled) {
-        // Placed before its native window is made, a window is placed by its
-        // frame: the window manager is told to put the frame, not the client
-        // area, there, and it knows the frame it draws.
-        move(p);
-    } else {
-        // A window without a frame is placed by its client area: a window
-        // manager may frame it for a moment as it maps it (fluxbox does),
-        // and would then put that frame there.
-        setGeometry(QRect(p, size()));
-    }
 }
 
 std::optional<QMargins> Form::frame() const
@@ -362,38 +349,6 @@ public:
 void keepCharactersWhole(QLineEdit *box)
 {
     box->setValidator(new WholeCharacters(box));
-}
-
-namespace {
-// Qt asks a box that takes the focus whether it takes an input method, and
-// routes its keys through one only on a yes; a line edit says yes whatever
-// its attributes or hints say. This lets the box answer every question it is
-// asked, then turns that one answer to no, so the keys reach the box as typed.
-class KeysAsTyped final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::InputMethodQuery) {
-            return false;
-        }
-        auto *query = static_cast<QInputMethodQueryEvent *>(event);
-        if (!(query->queries() & Qt::ImEnabled)) {
-            return false;
-        }
-        watched->event(query);
-        query->setValue(Qt::ImEnabled, false);
-        return true;
-    }
-};
-} // namespace
-
-void takeKeysAsTyped(QLineEdit *box)
-{
-    box->installEventFilter(new KeysAsTyped(box));
 }
 
 void renewAccessible(QWidget *control)

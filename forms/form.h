@@ -129,9 +129,6 @@ protected:
     QLabel *addLabel(const QString &text, QPoint at, const QFont &font, quiz::Rgb colour);
 
 private:
-    // Places the window before its native window is made.
-    void placeBeforeMade(QPoint p);
-
     Services &services_;
     QWidget *client_;
     Frame frameKind_;
@@ -160,12 +157,6 @@ QString versionCaption();
 // character beyond the first plane (an emoji) that does not fit whole would
 // otherwise be cut in two.
 void keepCharactersWhole(QLineEdit *box);
-
-// Makes a text box take the keys as typed, whatever a desktop input method
-// (a Japanese one composing kana, say) would make of them: the box tells the
-// input method it takes no composed text. For boxes that hold romaji or
-// digits. Dead keys then give their bare character in the box.
-void takeKeysAsTyped(QLineEdit *box);
 
 // Gives a control a new object on the accessibility bus, with the same name,
 // state and description: the old object leaves its window's tree and the

@@ -1,7 +1,7 @@
 #include "handover.h"
 
 #include "form.h"
-#include "windowframe.h"
+#include "screenpixels.h"
 
 #include <QPointer>
 #include <QScreen>

@@ -1,25 +1,12 @@
 #include "launchfeedback.h"
 
-#include <QGuiApplication>
+#include "x11.h"
+
 #include <QWidget>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <xcb/xcb.h>
 
 namespace forms {
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-} // namespace
 
 QByteArray launchRemoveMessage(const QByteArray &launchId)
 {
@@ -33,22 +20,18 @@ QByteArray launchRemoveMessage(const QByteArray &launchId)
 
 void endLaunchFeedback(const QByteArray &launchId, const QWidget *shown)
 {
-    if (launchId.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return;
-    }
-    auto *native = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = native ? native->connection() : nullptr;
+    xcb_connection_t *c = launchId.isEmpty() ? nullptr : x11::connection();
     if (!c) {
         return;
     }
+    // The launcher listens on the root window of the screen the window is on.
     const auto window = static_cast<xcb_window_t>(shown->winId());
-    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+    const auto tree = x11::reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     if (!tree) {
         return;
     }
-    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = x11::intern(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = x11::intern(c, "_NET_STARTUP_INFO");
     // The message with its closing zero byte, in pieces of 20 bytes, the
     // first typed as the beginning; every listener on the root window's
     // property changes (the launcher) reads them.

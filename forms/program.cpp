@@ -6,6 +6,7 @@
 #include "handover.h"
 #include "helpwindow.h"
 #include "marks.h"
+#include "qtinternals.h"
 #include "quizwindow.h"
 #include "resultswindow.h"
 #include "services.h"
@@ -42,35 +43,6 @@ constexpr int PaceMs = 1;
 // Longest wait for the start window's first frame; a window system that
 // never shows it (a session without a screen) only delays the other windows.
 constexpr int FirstFramePatienceMs = 500;
-
-// Handles events until the window's first frame has gone to the window
-// system, or the wait runs out. The player's keys, clicks and close requests
-// are held back meanwhile, in order, for the next full turn of the event loop.
-void waitForFirstFrame(QWidget *window)
-{
-    class FirstPaint final : public QObject
-    {
-    public:
-        bool seen = false;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            seen = seen || event->type() == QEvent::Paint;
-            return false;
-        }
-    } firstPaint;
-    // The paint and the flush of the frame to the window system run within
-    // the handling of one event, so once the window's first paint is seen the
-    // frame is out when processEvents returns.
-    window->installEventFilter(&firstPaint);
-    QTimer patience;
-    patience.setSingleShot(true);
-    patience.start(FirstFramePatienceMs);
-    while (!firstPaint.seen && patience.isActive()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
-    window->removeEventFilter(&firstPaint);
-}
 
 // Keeps a window from taking input while the windows its handlers reach are
 // still being made. The player's keys, clicks and close requests wait in the
@@ -127,7 +99,7 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
         // and until it is out the window takes no input.
         const InputHeld held(Form3);
         show(Form3);
-        waitForFirstFrame(Form3);
+        waitForFirstFrame(Form3, FirstFramePatienceMs);
     }
     windows->services_.firstFrameShown();
     windows->marks_ = std::make_unique<StepMarks>();

@@ -6,6 +6,7 @@
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
+#include "qtinternals.h"
 #include "resultswindow.h"
 #include "startwindow.h"
 

@@ -1,11 +1,14 @@
 #include "services.h"
 
 #include "environment.h"
+#include "frameofkind.h"
 #include "handover.h"
 #include "launchfeedback.h"
 #include "program.h"
+#include "qtinternals.h"
+#include "screenpixels.h"
 #include "startwindow.h"
-#include "windowframe.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,11 +5,10 @@
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
+#include "qtinternals.h"
 #include "quizwindow.h"
 #include "radioenter.h"
-#include "windowframe.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -204,15 +203,7 @@ void TForm3::RadioButton5Enter()
         // This runs while Custom is taking the focus, and Qt tells a screen
         // reader of that only afterwards, when the focus has moved on; so it
         // is told once more where the focus ended.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (Edit1->hasFocus()) {
-                    QAccessibleEvent focus(Edit1, QAccessible::Focus);
-                    QAccessible::updateAccessibility(&focus);
-                }
-            },
-            Qt::QueuedConnection);
+        forms::tellFocusAgain(Edit1);
     }
     RadioButton5->setChecked(true);
 }

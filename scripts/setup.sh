@@ -53,8 +53,8 @@ test=(
     # players talk to the X server itself (window frames, where the program
     # has drawn)
     openbox metacity fluxbox icewm jwm python3-xlib
-    # a window manager that frames nothing, and two monitors on one X
-    # screen (RandR monitors, set with xrandr)
+    # a window manager that frames nothing, two monitors on one X screen
+    # (RandR monitors, set with xrandr), and a scaled desktop (xrdb)
     dwm x11-xserver-utils
     # Qt's GTK platform theme, which Qt loads in a GNOME session: the
     # screen-reader test runs the program as there

@@ -1,4 +1,4 @@
-"""A window manager that never answers the frame question.
+"""A window manager that never answers the frame question, and its kin.
 
 It lists _NET_REQUEST_FRAME_EXTENTS among what it supports, as fluxbox does,
 takes every such request and answers none; with --unlisted it does not list
@@ -6,21 +6,34 @@ it, as KDE's Wayland session does through Xwayland. Otherwise it is a small wind
 manager: it frames each window it maps with a title bar, puts the frame
 where the window asks by the window's gravity (the frame's corner there for
 NorthWest, the client area for Static), publishes the frame
-(_NET_FRAME_EXTENTS) once the window is on screen, and keeps
+(_NET_FRAME_EXTENTS) once it manages the window, and keeps
 _NET_CLIENT_LIST. It writes one line to the log named on its command line
 for each frame request it took, with the window it named.
 
-Usage: silent_wm.py LOG [--unlisted]
+The window-manager tests (tests/tst_x11placement.cpp) run it in other ways
+too, each a kind of window manager the program meets:
+  --answer      answers each frame request at once, as openbox does
+  --mute        lists the request but never publishes a frame at all
+  --bare        frames nothing (dwm): maps each window on the root window
+                with a 1-pixel border of its own, and publishes nothing
+  --bare-published  the same, publishing a frame of 2 pixels all round
+  --title N     the title bar's height (24 unless given)
+
+Usage: silent_wm.py LOG [--unlisted | --answer | --mute | --bare |
+                         --bare-published] [--title N]
 """
 
-import sys
+import argparse
 
 from Xlib import X, Xatom, Xutil, display, error
 
-TITLE = 24  # the title bar's height; no borders
+BARE_BORDER = 1  # the border a manager that frames nothing gives a window
+BARE_PUBLISHED = [2, 2, 2, 2]  # the frame --bare-published publishes
 
 
-def main(log_path, unlisted=False):
+def main(log_path, mode="silent", title=24):
+    TITLE = title  # the title bar's height; no borders
+    bare = mode in ("bare", "bare-published")
     d = display.Display()
     # The program's windows may go at any moment; a request about one that
     # has gone fails, and that is no fault of anybody's.
@@ -29,14 +42,18 @@ def main(log_path, unlisted=False):
     atom = d.intern_atom
     log = open(log_path, "w", buffering=1)
 
+    # The windows are its own before it says it runs.
+    root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    d.sync()
     check = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
     for w in (root, check):
         w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-    supported = [atom("_NET_FRAME_EXTENTS"), atom("_NET_CLIENT_LIST")]
-    if not unlisted:
+    supported = [atom("_NET_CLIENT_LIST")]
+    if mode != "bare":
+        supported.append(atom("_NET_FRAME_EXTENTS"))
+    if mode in ("silent", "answer", "mute"):
         supported.append(atom("_NET_REQUEST_FRAME_EXTENTS"))
     root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, supported)
-    root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
     d.sync()
 
     frames = {}  # client id -> (client, frame)
@@ -53,7 +70,19 @@ def main(log_path, unlisted=False):
         static = hints and hints.flags & Xutil.PWinGravity and hints.win_gravity == X.StaticGravity
         return (x, y - TITLE) if static else (x, y)
 
+    def manage_bare(client):
+        client.configure(border_width=BARE_BORDER)
+        if mode == "bare-published":
+            client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                   BARE_PUBLISHED)
+        client.map()
+        frames[client.id] = (client, None)
+        publish_clients()
+
     def manage(client):
+        if bare:
+            manage_bare(client)
+            return
         g = client.get_geometry()
         fx, fy = frame_corner(client, g.x, g.y)
         frame = root.create_window(fx, fy, g.width, g.height + TITLE, 0, X.CopyFromParent,
@@ -62,14 +91,21 @@ def main(log_path, unlisted=False):
                                    | X.SubstructureNotifyMask)
         client.change_save_set(X.SetModeInsert)
         client.reparent(frame, 0, TITLE)
+        # Published before the window shows, so that whoever sees it on
+        # screen finds its frame told.
+        if mode != "mute":
+            client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                   [0, 0, TITLE, 0])
         frame.map()
         client.map()
         frames[client.id] = (client, frame)
-        client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32, [0, 0, TITLE, 0])
         publish_clients()
 
     def unmanage(client_id):
         client, frame = frames.pop(client_id)
+        if frame is None:
+            publish_clients()
+            return
         try:
             g = frame.get_geometry()
             client.reparent(root, g.x, g.y + TITLE)
@@ -91,7 +127,7 @@ def main(log_path, unlisted=False):
                     manage(e.window)
             elif e.type == X.ConfigureRequest:
                 w = e.window
-                if w.id in frames:
+                if w.id in frames and frames[w.id][1] is not None:
                     client, frame = frames[w.id]
                     changes = {}
                     if e.value_mask & (X.CWX | X.CWY):
@@ -112,18 +148,29 @@ def main(log_path, unlisted=False):
                         ("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
                         ("height", X.CWHeight)) if e.value_mask & bit}
                     w.configure(**args)
-            elif e.type == X.UnmapNotify and e.window.id in frames and e.event.id != root.id:
+            elif (e.type == X.UnmapNotify and e.window.id in frames
+                  and (e.event.id != root.id or frames[e.window.id][1] is None)):
                 unmanage(e.window.id)
             elif e.type == X.DestroyNotify and e.window.id in frames:
                 unmanage(e.window.id)
             elif e.type == X.ClientMessage and e.client_type == atom("_NET_REQUEST_FRAME_EXTENTS"):
-                log.write(f"frame request for {e.window.id:#x}, not answered\n")
+                if mode == "answer":
+                    e.window.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                             [0, 0, TITLE, 0])
+                    log.write(f"frame request for {e.window.id:#x}, answered\n")
+                else:
+                    log.write(f"frame request for {e.window.id:#x}, not answered\n")
         except error.XError:
             pass
         d.flush()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--unlisted"]):
-        sys.exit("usage: silent_wm.py LOG [--unlisted]")
-    main(sys.argv[1], sys.argv[2:] == ["--unlisted"])
+    parser = argparse.ArgumentParser(description="A stand-in window manager.")
+    parser.add_argument("log")
+    kinds = parser.add_mutually_exclusive_group()
+    for kind in ("unlisted", "answer", "mute", "bare", "bare-published"):
+        kinds.add_argument("--" + kind, dest="mode", action="store_const", const=kind)
+    parser.add_argument("--title", type=int, default=24)
+    args = parser.parse_args()
+    main(args.log, args.mode or "silent", args.title)

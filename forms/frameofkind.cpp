@@ -1,0 +1,103 @@
+#include "frameofkind.h"
+
+#include "screenpixels.h"
+#include "windowmanager.h"
+#include "x11.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace forms {
+
+namespace {
+
+// A frame at least as large as common desktops draw: GNOME's and KDE's
+// 37-pixel title bars, icewm's 5-pixel borders. Room for it on screen is
+// room for the frame the window will really get.
+constexpr QMargins CommonFrame(5, 37, 5, 5);
+
+// The frame last seen around any window with a title bar, of whatever kind:
+// the best guess for a kind not seen yet.
+std::optional<QMargins> &titledFrameSeen()
+{
+    static std::optional<QMargins> frame;
+    return frame;
+}
+
+} // namespace
+
+QMargins FrameOfKind::room(const QScreen *screen) const
+{
+    if (margins_) {
+        return *margins_;
+    }
+    return titledFrameSeen().value_or(toScreenPixels(screen, CommonFrame));
+}
+
+void FrameOfKind::ask(QWidget *window)
+{
+    if (margins_ || asked_) {
+        return;
+    }
+    if (!x11::connection() || !window->isWindow()) {
+        // The offscreen platform: no window manager to ask, and no frame
+        // known before a window is shown.
+        margins_ = QMargins();
+        return;
+    }
+    askNative(static_cast<uintptr_t>(window->winId()));
+}
+
+void FrameOfKind::ask(QWindow *window)
+{
+    if (margins_ || asked_) {
+        return;
+    }
+    if (!x11::connection()) {
+        margins_ = QMargins();
+        return;
+    }
+    askNative(static_cast<uintptr_t>(window->winId()));
+}
+
+void FrameOfKind::askNative(uintptr_t id)
+{
+    switch (windowManager()) {
+    case WindowManager::None:
+        margins_ = QMargins();
+        return;
+    case WindowManager::Other:
+        return;
+    case WindowManager::Answers:
+        if (requestFrame(id)) {
+            asked_ = id;
+        }
+        return;
+    }
+}
+
+void FrameOfKind::takeAnswer()
+{
+    if (margins_ || !asked_) {
+        return;
+    }
+    // The answer is a property on the window asked about; the server has it
+    // once the window manager has set it, and one read tells.
+    if (const std::optional<QMargins> answer = publishedFrame(asked_)) {
+        margins_ = answer;
+        asked_ = 0;
+    }
+}
+
+void FrameOfKind::seen(const std::optional<QMargins> &margins)
+{
+    if (margins) {
+        margins_ = margins;
+        asked_ = 0;
+        if (margins->top() > 0) {
+            titledFrameSeen() = margins;
+        }
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace forms {
+
+// Which window manager runs, as far as frames go.
+enum class WindowManager {
+    None,    // no window manager: no frames
+    Answers, // one that takes the frame request (_NET_REQUEST_FRAME_EXTENTS)
+    Other,   // one that does not: its frames show only around windows on screen
+};
+
+// The window manager running, as last seen: found once, and again only
+// after one has started, gone or changed what it supports (the root
+// window's properties and the manager's check window tell, as the event
+// loop reads their events). None without X11.
+WindowManager windowManager();
+
+// Asks the window manager which frame it will put around a window not on
+// screen yet, by its native id; the answer comes, if at all, as the frame
+// the window manager publishes on that window. Returns at once; false when
+// the window manager takes no such question.
+bool requestFrame(uintptr_t window);
+
+// The frame the window manager has published on a window, by its native id,
+// in the screen's pixels, if it has; none without X11.
+std::optional<QMargins> publishedFrame(uintptr_t window);
+
+// The frame the window manager has put around a window on screen, in the
+// screen's pixels; none known while it has not framed it (or where it
+// publishes no frame), zero where no window manager runs.
+std::optional<QMargins> frameAround(const QWidget *window);
+
+// Where the top-left corner of a window's client area stands on the screen,
+// in the screen's pixels, as the window system has it.
+QPoint clientOnScreen(const QWidget *window);
+
+} // namespace forms
