@@ -593,10 +593,15 @@ private slots:
 
         // Qt moves the window and writes its hints again.
         QWindow *handle = window.windowHandle();
-        handle->setFramePosition(handle->framePosition() + QPoint(10, 10));
+        handle->setPosition(handle->position() + QPoint(10, 10));
         const QSize qtSteps = sizeSteps(&window);
         QVERIFY2(qtSteps.width() > 1 && qtSteps.height() > 1,
                  "Qt no longer writes its size steps again as it moves a window");
+        // The move lands before the window is placed again. (Where exactly
+        // depends on when Qt has learnt the frame's size, which is not the
+        // matter here.)
+        QTRY_VERIFY_WITH_TIMEOUT(outerPlace(&window).has_value() && outerPlace(&window) != at,
+                                 PatienceMs);
 
         forms::placeOuter(&window, at, forms::frameAround(&window));
         QCOMPARE(sizeSteps(&window), QSize(1, 1));
