@@ -122,7 +122,7 @@ QFont fitWidth(QFont font, const QString &widest, int room)
 void readyFont(const QFont &font)
 {
     const QFontMetrics metrics(font);
-    metrics.horizontalAdvance(QStringLiteral("0"));
+    metrics.horizontalAdvance(QLatin1Char('0'));
 }
 
 void loadFontConfiguration()
