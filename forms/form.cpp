@@ -9,6 +9,7 @@
 #include "windowmanager.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -84,11 +85,6 @@ QPoint Form::screenPlace() const
     return clientOnScreen(this) - QPoint(around->left(), around->top());
 }
 
-void Form::setPlace(QPoint p)
-{
-    setScreenPlace(toScreenPixels(screenAtLogical(p), p));
-}
-
 void Form::setScreenPlace(QPoint p)
 {
     place_ = p;
@@ -106,12 +102,23 @@ std::optional<QMargins> Form::frame() const
             return around;
         }
     }
-    return frame_ ? frame_ : learnedFrame(frameKind_).margins();
+    if (std::optional<QMargins> last = frameLastOnScreen()) {
+        return last;
+    }
+    return learnedFrame(frameKind_).margins();
+}
+
+std::optional<QMargins> Form::frameLastOnScreen() const
+{
+    if (frame_ && frameSerial_ == windowManagerSerial()) {
+        return frame_;
+    }
+    return std::nullopt;
 }
 
 void Form::askFrame()
 {
-    if (frame_ || learnedFrame(frameKind_).known()) {
+    if (frameLastOnScreen() || learnedFrame(frameKind_).known()) {
         return;
     }
     // The window manager answers for the window's hints: its fixed size
@@ -122,9 +129,24 @@ void Form::askFrame()
 
 void Form::learnFrame()
 {
-    if (!isVisible() && !frame_) {
-        learnedFrame(frameKind_).takeAnswer();
+    if (isVisible() || frameLastOnScreen()) {
+        return;
     }
+    FrameOfKind &kind = learnedFrame(frameKind_);
+    kind.takeAnswer();
+    if (kind.known()) {
+        return;
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        const auto *other = qobject_cast<const Form *>(widget);
+        if (other && other != this && other->frameKind_ == frameKind_ && other->isVisible()) {
+            if (const std::optional<QMargins> around = frameAround(other)) {
+                kind.seen(around);
+                return;
+            }
+        }
+    }
+    askFrame();
 }
 
 QSize Form::outerSize(QSize larger) const
@@ -147,6 +169,7 @@ void Form::rememberPlace()
     if (isVisible() && testAttribute(Qt::WA_WState_Created)) {
         if (const std::optional<QMargins> around = frameAround(this)) {
             frame_ = around;
+            frameSerial_ = windowManagerSerial();
             learnedFrame(frameKind_).seen(around);
             place_ = clientOnScreen(this) - QPoint(around->left(), around->top());
         }

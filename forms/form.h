@@ -48,10 +48,9 @@ public:
     // In logical pixels; screenPlace() has it in the screen's own.
     QPoint place() const;
     QPoint screenPlace() const;
-    // Moves the outer frame's top-left corner to p, in logical pixels, or in
-    // the screen's own. A hidden window is placed before the window system
-    // shows it again, so that it comes up there at once.
-    void setPlace(QPoint p);
+    // Moves the outer frame's top-left corner to p, in the screen's own
+    // pixels. A hidden window is placed before the window system shows it
+    // again, so that it comes up there at once.
     void setScreenPlace(QPoint p);
     // The frame the window manager puts around this window, in the screen's
     // pixels: the one around it now, or the one it had when last on screen,
@@ -62,7 +61,9 @@ public:
     // unless that is known or asked already. Never waits for the answer.
     void askFrame();
     // Before the window is shown: takes the window manager's answer, if it
-    // has come.
+    // has come. A window manager that has come or changed since the
+    // question was asked has not answered it: then a window of the kind on
+    // screen shows the frame it draws, and the question goes out again.
     void learnFrame();
     // The whole window's size, frame included, in the screen's pixels; a
     // frame nobody knows yet counts as one as large as common desktops draw.
@@ -132,8 +133,12 @@ private:
     Services &services_;
     QWidget *client_;
     Frame frameKind_;
-    QPoint place_;                  // in the screen's pixels
-    std::optional<QMargins> frame_; // the frame it had when last on screen
+    QPoint place_; // in the screen's pixels
+    // The frame it had when last on screen, under the window manager that
+    // drew it (windowManagerSerial).
+    std::optional<QMargins> frame_;
+    unsigned frameSerial_ = 0;
+    std::optional<QMargins> frameLastOnScreen() const;
     QColor colour_;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;

@@ -16,26 +16,52 @@ namespace {
 // room for the frame the window will really get.
 constexpr QMargins CommonFrame(5, 37, 5, 5);
 
-// The frame last seen around any window with a title bar, of whatever kind:
-// the best guess for a kind not seen yet.
-std::optional<QMargins> &titledFrameSeen()
+// The frame last seen around any window with a title bar, of whatever kind,
+// under the window manager that runs: the best guess for a kind not seen yet.
+struct TitledFrameSeen
 {
-    static std::optional<QMargins> frame;
+    std::optional<QMargins> margins;
+    unsigned serial = 0;
+};
+
+TitledFrameSeen &titledFrameSeen()
+{
+    static TitledFrameSeen frame;
     return frame;
 }
 
 } // namespace
 
+std::optional<QMargins> FrameOfKind::margins() const
+{
+    return serial_ == windowManagerSerial() ? margins_ : fixed_;
+}
+
+void FrameOfKind::forgetIfStale()
+{
+    const unsigned serial = windowManagerSerial();
+    if (serial_ != serial) {
+        margins_ = fixed_;
+        asked_ = 0;
+        serial_ = serial;
+    }
+}
+
 QMargins FrameOfKind::room(const QScreen *screen) const
 {
-    if (margins_) {
-        return *margins_;
+    if (const std::optional<QMargins> known = margins()) {
+        return *known;
     }
-    return titledFrameSeen().value_or(toScreenPixels(screen, CommonFrame));
+    const TitledFrameSeen &titled = titledFrameSeen();
+    if (titled.margins && titled.serial == windowManagerSerial()) {
+        return *titled.margins;
+    }
+    return toScreenPixels(screen, CommonFrame);
 }
 
 void FrameOfKind::ask(QWidget *window)
 {
+    forgetIfStale();
     if (margins_ || asked_) {
         return;
     }
@@ -50,6 +76,7 @@ void FrameOfKind::ask(QWidget *window)
 
 void FrameOfKind::ask(QWindow *window)
 {
+    forgetIfStale();
     if (margins_ || asked_) {
         return;
     }
@@ -78,6 +105,7 @@ void FrameOfKind::askNative(uintptr_t id)
 
 void FrameOfKind::takeAnswer()
 {
+    forgetIfStale();
     if (margins_ || !asked_) {
         return;
     }
@@ -91,11 +119,12 @@ void FrameOfKind::takeAnswer()
 
 void FrameOfKind::seen(const std::optional<QMargins> &margins)
 {
+    forgetIfStale();
     if (margins) {
         margins_ = margins;
         asked_ = 0;
         if (margins->top() > 0) {
-            titledFrameSeen() = margins;
+            titledFrameSeen() = {margins, serial_};
         }
     }
 }

@@ -17,18 +17,24 @@ namespace forms {
 // when the first window is about to be shown, and one that has not come by
 // then (a window manager that answers only once the window is mapped, or
 // never) leaves the frame unknown until a window of the kind is seen framed.
+// What is known holds for the window manager it was learnt under: once
+// another runs (one starts after the program, or replaces the last), the
+// frame is unknown again, and asked for anew.
 class FrameOfKind
 {
 public:
     // A kind whose frame is known from the start (none, for windows that
     // ask for none), or not.
-    explicit FrameOfKind(std::optional<QMargins> known = std::nullopt) : margins_(known) {}
+    explicit FrameOfKind(std::optional<QMargins> known = std::nullopt)
+        : fixed_(known), margins_(known)
+    {
+    }
 
     // Whether the frame is known: answered, seen, or where no window manager
     // runs, none at all.
-    bool known() const { return margins_.has_value(); }
+    bool known() const { return margins().has_value(); }
     // The frame known, if it is.
-    std::optional<QMargins> margins() const { return margins_; }
+    std::optional<QMargins> margins() const;
     // The frame to keep room for on screen: the one known, or else the one
     // last seen around a titled window of another kind, or else one as large
     // as common desktops draw, on the given screen.
@@ -50,9 +56,13 @@ public:
 
 private:
     void askNative(uintptr_t id);
+    // Forgets what was learnt under a window manager that no longer runs.
+    void forgetIfStale();
 
+    std::optional<QMargins> fixed_; // known whatever the window manager
     std::optional<QMargins> margins_;
     uintptr_t asked_ = 0; // the window the question named, while unanswered
+    unsigned serial_ = 0; // the window manager both were learnt under
 };
 
 } // namespace forms

@@ -74,6 +74,8 @@ public:
                 }
                 on_ = c;
             }
+            const WindowManager before = manager_;
+            const xcb_window_t checkBefore = check_;
             manager_ = findWindowManager(c, check_);
             // Its check window's end is its own: heard of from now on, or
             // gone already.
@@ -82,9 +84,20 @@ public:
                 manager_ = WindowManager::None;
                 check_ = XCB_WINDOW_NONE;
             }
+            // A new manager has a check window of its own, even where it
+            // replaces one of the same kind.
+            if (manager_ != before || check_ != checkBefore) {
+                ++serial_;
+            }
             known_ = true;
         }
         return manager_;
+    }
+
+    unsigned serial(xcb_connection_t *c)
+    {
+        current(c);
+        return serial_;
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -120,6 +133,7 @@ private:
     bool known_ = false;
     WindowManager manager_ = WindowManager::None;
     xcb_window_t check_ = XCB_WINDOW_NONE;
+    unsigned serial_ = 0;
 };
 
 WindowManagerWatch &watch()
@@ -134,6 +148,12 @@ WindowManager windowManager()
 {
     xcb_connection_t *c = x11::connection();
     return c ? watch().current(c) : WindowManager::None;
+}
+
+unsigned windowManagerSerial()
+{
+    xcb_connection_t *c = x11::connection();
+    return c ? watch().serial(c) : 0;
 }
 
 bool requestFrame(uintptr_t window)

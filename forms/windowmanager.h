@@ -22,6 +22,12 @@ enum class WindowManager {
 // loop reads their events). None without X11.
 WindowManager windowManager();
 
+// Which window manager that is: a number that changes each time the one
+// found differs from the one before (one has started, gone, or replaced the
+// last). A frame learnt under one manager says nothing of another's, so
+// whatever is known of frames is kept with the number it was learnt under.
+unsigned windowManagerSerial();
+
 // Asks the window manager which frame it will put around a window not on
 // screen yet, by its native id; the answer comes, if at all, as the frame
 // the window manager publishes on that window. Returns at once; false when

@@ -38,6 +38,14 @@ onto the right monitor, near its bottom edge, and plays on there.
 
 Under dwm, which frames nothing, a window's outer corner is its own, on the
 root window, border included.
+
+With openbox-late, the program starts before any window manager, as a
+session's autostart can start it: the player starts openbox and a panel along
+the bottom of the screen once the start window is up, opens the help window
+straight from the start window, plays a quiz, opens About and Help! again,
+and then, in the middle of a second quiz, has a new openbox replace the
+first. Every window must come up with its title bar, wholly inside the
+available area, where the hand-over rules put it.
 """
 
 import os
@@ -174,6 +182,37 @@ class Desktop:
 
     def visible(self):
         return sorted(self.managed())
+
+    def unmanaged_start(self):
+        """The start window on screen while no window manager runs: a child
+        of the root window, viewable."""
+        for w in self.root.query_tree().children:
+            try:
+                if ((self._property(w, "_NET_WM_PID") or [None])[0] == self.pid
+                        and w.get_wm_name() == TITLE
+                        and w.get_attributes().map_state == X.IsViewable):
+                    return w
+            except error.XError:
+                continue
+        return None
+
+    def panel(self, height):
+        """A panel along the bottom of the screen, as a desktop's taskbar
+        stands (tint2, lxpanel): a dock window that keeps its strip of the
+        screen from other windows. It stays while this connection does."""
+        g = self.root.get_geometry()
+        w = self.root.create_window(0, g.height - height, g.width, height, 0,
+                                    X.CopyFromParent, X.InputOutput, X.CopyFromParent,
+                                    background_pixel=self.d.screen().black_pixel)
+        w.change_property(self.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                          [self.atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        w.change_property(self.atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
+                          [0, 0, 0, height])
+        w.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                          [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, g.width - 1])
+        w.map()
+        self.d.sync()
+        return w
 
     def on_root(self, w):
         """The window's own geometry, where it is a child of the root window
@@ -406,6 +445,13 @@ class Player:
     def click(self, x, y):
         run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
+    def click_title(self, kind):
+        w = self.window(kind)
+        x, y = self.desktop.outer(w)
+        top = self.desktop._property(w, "_NET_FRAME_EXTENTS")[2]
+        self.click(x + 200, y + top // 2)
+        run("xdotool", "mousemove", "--sync", "5", "5")
+
     def close_about(self, step):
         # The about window has no keys; the player clicks "Click here to close."
         at = self.desktop.outer(self.window("about"))
@@ -575,6 +621,126 @@ class Player:
         self.program.terminate()
         self.program.wait(timeout=WAIT)
 
+    def play_late(self, manager_command):
+        """The program first, then the window manager with a panel; later a
+        new window manager replaces it in the middle of a quiz."""
+        wait_for("the start window, with no window manager yet",
+                 lambda: self.desktop.unmanaged_start(), seen=lambda: "not mapped")
+        self.screen.wait("the focus on Start",
+                         lambda: focus_is(self.screen.start(), BUTTON, "Start"))
+        g = self.desktop.root.get_geometry()
+        panel_height = round(30 * SCALE)
+        self.desktop.panel(panel_height)
+        managers = [subprocess.Popen(manager_command, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)]
+        try:
+            self.play_late_managed(manager_command, managers, g, panel_height)
+        finally:
+            for m in managers:
+                m.terminate()
+                m.wait(timeout=WAIT)
+
+    def play_late_managed(self, manager_command, managers, g, panel_height):
+        wait_for("openbox to manage the screen with the panel's strip kept",
+                 lambda: self.desktop.manager_ready()
+                 and self.desktop.workarea()[3] == g.height - panel_height,
+                 seen=lambda: f"work area {self.desktop.workarea()}")
+        start = wait_for("the start window managed and framed",
+                         lambda: self.window("start")
+                         and self.desktop.outer(self.window("start")),
+                         seen=lambda: f"{self.desktop.visible()}")
+        start_at = stand_still("the start window framed", self.desktop.outer(self.window("start")),
+                               lambda: self.desktop.outer(self.window("start")))[-1]
+        log(f"openbox started after the program: the start window framed at {start_at}")
+        self.start_maps = Maps(self.window("start").id)
+        size = self.desktop.outer_size(self.window("start"))
+        ax, ay, aw, ah = self.desktop.workarea()
+        log(f"the start window framed: {size[0]} x {size[1]}, the available area "
+            f"{ax}, {ay}, {aw} x {ah}")
+        with carry_on():
+            if not (ax <= start_at[0] and start_at[0] + size[0] <= ax + aw
+                    and ay <= start_at[1] and start_at[1] + size[1] <= ay + ah):
+                raise Failure(f"the start window, framed at {start_at}, {size[0]} x {size[1]}, "
+                              f"is not wholly inside the available area {ax}, {ay}, {aw} x {ah}")
+        # Framing it took the keyboard focus away; the player clicks the
+        # title bar, as a user would.
+        self.click_title("start")
+        self.expect_active("openbox started", "start", BUTTON, "Start")
+
+        # Help! straight from the start window: the first titled window
+        # shown since the window manager came.
+        self.menu("start", "Help", "Help!")
+        step = "row 5, start Help > Help!, the first window since openbox came"
+        self.expect_visible(step, ["start", "help"])
+        self.expect_place(step, "help", scaled(HELP_DESIGNED))
+        self.expect_active(step, "help", None, None)
+        key("Return")
+        wait_for("row 18, help closed", lambda: "help" not in self.desktop.visible(),
+                 seen=lambda: f"{self.desktop.visible()}")
+        self.expect_active("row 18, help closed, back to start", "start", BUTTON, "Start")
+
+        # A quiz, its results, back to the start window.
+        choose_easy_and_name(self.screen)
+        key("Return")
+        step = "row 1, quiz 1 started by the Start button"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at)
+        self.expect_active(step, "quiz", TEXT, "Your answer")
+        self.answer_questions(10)
+        self.expect_results("rows 13 and 14, results of quiz 1", quiz_at)
+        key("Return")
+        step = "row 15, results closed by their Close button"
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
+                                     on=quiz_at)
+        self.expect_active(step, "start", None, None)
+        help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
+
+        # A second quiz; after its first answer a new openbox replaces the
+        # one running, as a restart after a crash does.
+        key("Return")
+        step = "row 2, quiz 2 started by the Start button"
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
+        self.expect_active(step, "quiz", TEXT, "Your answer")
+        self.answer_questions(1)
+        before = self.desktop._property(self.desktop.root, "_NET_SUPPORTING_WM_CHECK",
+                                        Xatom.WINDOW)
+        managers.append(subprocess.Popen([*manager_command, "--replace"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for("the first openbox replaced", lambda: managers[0].poll() is not None)
+        wait_for("the new openbox managing the screen",
+                 lambda: self.desktop.manager_ready()
+                 and self.desktop._property(self.desktop.root, "_NET_SUPPORTING_WM_CHECK",
+                                            Xatom.WINDOW) != before
+                 and self.window("quiz") and self.desktop.outer(self.window("quiz")),
+                 seen=lambda: f"{self.desktop.visible()}")
+        quiz_at = stand_still("the quiz window framed again", self.desktop.outer(self.window("quiz")),
+                              lambda: self.desktop.outer(self.window("quiz")))[-1]
+        log(f"openbox replaced in mid-quiz: the quiz window framed at {quiz_at}")
+        self.click_title("quiz")
+        self.expect_active("the new openbox", "quiz", TEXT, "Your answer")
+        self.about_and_help("quiz", quiz_at, help_at)
+        self.answer_questions(9)
+        self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
+        key("Return")
+        step = "row 15, results of quiz 2 closed"
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
+                                     on=quiz_at)
+        self.expect_active(step, "start", None, None)
+        self.about_and_help("start", start_at, help_at)
+
+        self.desktop.request_close(self.window("start"))
+        self.confirm_yes("row 6, start closed by its close box")
+        try:
+            code = self.program.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
+        if code != 0:
+            raise Failure(f"the program exited with {code}")
+        log("the program exited with 0")
+
     def play(self):
         wait_for("the start window", lambda: self.window("start"))
         # Its designed place, pulled back for the quiz window's room, which is
@@ -705,9 +871,11 @@ def main(app, manager, work, dpi, monitors=""):
     global SCALE, MONITORS
     MONITORS = [tuple(int(v) for v in m.split(",")) for m in monitors.split(";") if m]
     probe = Desktop(0)
-    wait_for(f"{manager} to manage the screen",
-             lambda: probe.manager_ready(frames=manager != "dwm"),
-             seen=lambda: "no window manager")
+    late = manager.endswith("-late")
+    if not late:
+        wait_for(f"{manager} to manage the screen",
+                 lambda: probe.manager_ready(frames=manager != "dwm"),
+                 seen=lambda: "no window manager")
     if int(dpi) != 96:
         # What a desktop set to a larger scale writes for its programs.
         probe.root.change_property(probe.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
@@ -719,6 +887,8 @@ def main(app, manager, work, dpi, monitors=""):
         try:
             if manager in ("silent", "unlisted"):
                 player.play_silent(work, listed=manager == "silent")
+            elif late:
+                player.play_late(os.environ["LATE_MANAGER"].split())
             else:
                 player.play()
         finally:

@@ -9,6 +9,8 @@
 #   stand-in (silent_wm.py) that takes the program's frame requests and
 #   never answers, or unlisted: the same stand-in not offering to answer
 #   them; under the stand-in only the start window's place is checked;
+#   or openbox-late: openbox and a panel started by the player only once
+#   the program is up, and replaced by a new openbox in mid-quiz;
 #   SCREEN: the
 #   screen's size in its own pixels, 1920x1200 (the default, where no window
 #   needs pulling back inside), or a smaller one such as 1920x1080 or
@@ -39,13 +41,19 @@ session_logs+=(prelude)
 
 python=$(find_python Xlib)
 case "$manager" in
-openbox) manager_command=(openbox --sm-disable) ;;
+openbox | openbox-late) manager_command=(openbox --sm-disable) ;;
 metacity) manager_command=(metacity --replace --sm-disable) ;;
 fluxbox | icewm | jwm | dwm) manager_command=("$manager") ;;
 silent) manager_command=("$python" "$here/silent_wm.py" "$work/requests.log") ;;
 unlisted) manager_command=("$python" "$here/silent_wm.py" "$work/requests.log" --unlisted) ;;
-*) fail "unknown window manager '$manager' (openbox, metacity, fluxbox, icewm, jwm, dwm, silent or unlisted)" ;;
+*) fail "unknown window manager '$manager' (openbox, openbox-late, metacity, fluxbox, icewm, jwm, dwm, silent or unlisted)" ;;
 esac
+prelude="${manager_command[*]}"
+if [ "$manager" = openbox-late ]; then
+    # The player starts it, after the program.
+    export LATE_MANAGER="$prelude"
+    prelude=""
+fi
 # Window managers write their settings into the home folder on first start:
 # a throw-away one.
 export HOME="$work/home"
@@ -84,5 +92,5 @@ fi
 # The window manager, the program and the player share one session bus, as
 # on a desktop. The player waits for the window manager before it starts the
 # program.
-run_player 300 "${manager_command[*]}" "$python" "$here/wm_desktop.py" "$program" "$manager" \
+run_player 300 "$prelude" "$python" "$here/wm_desktop.py" "$program" "$manager" \
     "$work" "$dpi" "$monitors"
