@@ -125,7 +125,7 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
     // Any handler, which may reach them, has the rest made first.
     Windows *const owner = windows.get();
     windows->readying_ = TForm1::readySteps();
-    setBeforeHandlers([owner] { owner->finishMaking(); });
+    setBeforeHandlers([owner] { return owner->finishMaking(); });
     windows->pace_ = std::make_unique<QTimer>();
     QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
         if (!owner->makeNext(Pictures::Decoded)) {
@@ -264,11 +264,11 @@ bool Windows::makeNextWindow(Pictures pictures)
     return true;
 }
 
-void Windows::finishMaking()
+bool Windows::finishMaking()
 {
-    // Ends at once while a window is being made.
     while (makeNext(Pictures::MayDecode)) {
     }
+    return help_ != nullptr;
 }
 
 Windows::~Windows()

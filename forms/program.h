@@ -56,11 +56,12 @@ public:
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
-    // Makes at once whichever of the four start-up has not made yet. While
-    // a window is being made (an error box of its making runs an event
-    // loop), it does nothing: that window is not there yet, and the others
-    // come after it.
-    void finishMaking();
+    // Makes at once whichever of the four start-up has not made yet; false
+    // if they are not all there. While a window is being made (an error box
+    // of its making runs an event loop, in which a screen reader's press
+    // can still run a handler), it makes none: that window is not there
+    // yet, and the others come after it.
+    bool finishMaking();
 
     // How long start-up waits for the second thread to decode a window's
     // pictures before the window decodes them itself. For tests; the
@@ -77,6 +78,7 @@ private:
     // the second thread has not.
     enum class Pictures { MayDecode, Decoded };
     bool makeNext(Pictures pictures);
+    // The same, outside a making.
     bool makeNextWindow(Pictures pictures);
 
     // Declared first, so that the windows go before what they use.

@@ -335,7 +335,6 @@ private slots:
         const Kind &window = kinds.at(kind);
         // Every window there, for the one made again to find.
         WindowTestKit kit;
-        forms::forgetFittedFonts();
         QSet<QString> byStart, readied, asked;
         {
             const FontRequests requests;
@@ -360,34 +359,46 @@ private slots:
     }
 
     // A window whose making fails to draw shows the error box, which runs
-    // an event loop of its own: the pace, or a handler, that comes in it
-    // makes no second window of that kind, and the rest are made after it.
+    // an event loop of its own. A handler that has the windows made at once
+    // runs into it here, and in that loop the pace fires, and a screen
+    // reader's press still runs a handler: none makes a second window of
+    // the kind, the press is refused, as the window it may reach is not
+    // there yet, and the rest are made after the box.
     void failedMakingMadeOnce_data()
     {
-        QTest::addColumn<bool>("byHandler");
-        QTest::newRow("paced") << false;
-        QTest::newRow("a handler first") << true;
+        QTest::addColumn<bool>("pressInBox");
+        QTest::newRow("pace in the box") << false;
+        QTest::newRow("screen reader's press in the box") << true;
     }
     void failedMakingMadeOnce()
     {
-        QFETCH(bool, byHandler);
-        RecordingServices services;
+        QFETCH(bool, pressInBox);
+        struct BoxServices final : RecordingServices
+        {
+            std::function<void()> inBox;
+            void error(const QString &text) override
+            {
+                if (inBox) {
+                    QTimer::singleShot(0, std::exchange(inBox, {}));
+                }
+                RecordingServices::error(text);
+            }
+        } services;
         services.realBoxes = true;
+        bool pressed = false;
+        if (pressInBox) {
+            services.inBox = [&] { pressed = pressMenuItem(Form3, "Help!"); };
+        }
         KitRandom random(1);
         random.failing = true;
         const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
-        if (byHandler) {
-            QCOMPARE(Watch::made(), QStringList{"Form3"});
-            Form3->About1->trigger();
-            QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
-        }
-        QVERIFY(madeOneAtATurn());
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
+        Form3->About1->trigger();
+        QCOMPARE(pressed, pressInBox);
+        QCOMPARE(Watch::made(), (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
+        // One quiz window made, one first question that failed to draw.
         QCOMPARE(services.errors, QStringList{"Resource XA not found."});
-        int quizWindows = 0;
-        for (const QWidget *w : QApplication::topLevelWidgets()) {
-            quizWindows += w->objectName() == QLatin1String("Form1");
-        }
-        QCOMPARE(quizWindows, 1);
     }
 
     // A screen reader's presses do not wait in the event loop as the
