@@ -52,7 +52,8 @@ public:
     // made in the same order, one at each turn of the event loop. The
     // player sees the start window sooner, and a key it answers itself is
     // not kept waiting; every handler, whether the player's or a screen
-    // reader's, finds all five windows there.
+    // reader's, finds all five windows there, or is refused where they
+    // cannot be made yet (finishMaking()).
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
