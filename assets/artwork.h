@@ -70,11 +70,13 @@ QList<int> windowIconSizes();
 // screens have: until the application object has told it (useScreens()),
 // for a ratio of 1; a picture decoded for another ratio than the one told,
 // and not taken yet, is decoded again. The thread runs only on processor
-// time that nothing else wants, and nobody waits for it: a picture asked for
+// time that nothing else wants, so no picture waits for it: one asked for
 // before it is decoded is decoded by the one who asks, and the thread skips
-// it. It may be made before the application object: it reads only the
-// embedded pictures. One at a time, made on the main thread; its end waits
-// for the thread, and pictures still held back are then not decoded.
+// it (a busy machine may give the thread no time at all: whoever holds work
+// back for requestWindowPictures() gives up after a bound). It may be made
+// before the application object: it reads only the embedded pictures. One
+// at a time, made on the main thread; its end waits for the thread, and
+// pictures still held back are then not decoded.
 class PicturePrefetch
 {
 public:

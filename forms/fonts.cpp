@@ -9,6 +9,27 @@
 
 namespace forms {
 
+namespace {
+std::function<void(const QString &)> &fontWatch()
+{
+    static std::function<void(const QString &)> watch;
+    return watch;
+}
+
+// Tells the watch, if one is set, of a font asked for, or of a line to fit
+// in it.
+void tellWatch(const QFont &font, const QString *widest = nullptr, int room = 0)
+{
+    if (!fontWatch()) {
+        return;
+    }
+    const QString named =
+        font.families().join(QLatin1Char(',')) + QLatin1Char(' ') + font.toString();
+    fontWatch()(widest ? QStringLiteral("line %1 in %2: %3").arg(named).arg(room).arg(*widest)
+                       : QStringLiteral("font ") + named);
+}
+} // namespace
+
 QFont formFont(Face face, int pixelSize, bool bold)
 {
     // DejaVu Sans grew out of the same humanist design as Verdana. The old
@@ -32,6 +53,7 @@ QFont formFont(Face face, int pixelSize, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    tellWatch(font);
     return font;
 }
 
@@ -104,10 +126,19 @@ QFont fitWidthOnce(QFont font, const QString &widest, int room)
 }
 } // namespace
 
+namespace {
+// Fonts are for the main thread only, and so is this.
+QHash<QString, QFont> &fittedFonts()
+{
+    static QHash<QString, QFont> fitted;
+    return fitted;
+}
+} // namespace
+
 QFont fitWidth(QFont font, const QString &widest, int room)
 {
-    // Fonts are for the main thread only, and so is this.
-    static QHash<QString, QFont> fitted;
+    tellWatch(font, &widest, room);
+    QHash<QString, QFont> &fitted = fittedFonts();
     const QString key = font.key() + QLatin1Char('\n') + font.families().join(QLatin1Char(',')) +
                         QLatin1Char('\n') + QString::number(room) + QLatin1Char('\n') + widest;
     const auto kept = fitted.constFind(key);
@@ -121,8 +152,19 @@ QFont fitWidth(QFont font, const QString &widest, int room)
 
 void readyFont(const QFont &font)
 {
+    tellWatch(font);
     const QFontMetrics metrics(font);
     metrics.horizontalAdvance(QLatin1Char('0'));
+}
+
+void forgetFittedFonts()
+{
+    fittedFonts().clear();
+}
+
+void watchFontRequests(std::function<void(const QString &request)> watch)
+{
+    fontWatch() = std::move(watch);
 }
 
 void loadFontConfiguration()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <functional>
 
 namespace forms {
 
@@ -26,5 +27,15 @@ void readyFont(const QFont &font);
 // the first text layout's cost. Safe on any thread, and before the
 // application object exists; the font database takes what it has read.
 void loadFontConfiguration();
+
+// For tests: forgets every answer fitWidth() has kept, so that the next
+// question is answered afresh, as in a program just started.
+void forgetFittedFonts();
+
+// For tests: while set, hears of every font formFont() gives and readyFont()
+// readies ("font …") and every line fitWidth() is asked to fit ("line …"),
+// each in a line of text that names the font in full; the same question
+// gives the same line. Nothing, to stop.
+void watchFontRequests(std::function<void(const QString &request)> watch);
 
 } // namespace forms

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <initializer_list>
+#include <utility>
 
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;
@@ -39,6 +40,17 @@ namespace {
 
 // The pause between one window made at start-up and the next.
 constexpr int PaceMs = 1;
+
+// Longest wait for the second thread to decode a window's pictures. On an
+// idle processor it has them within a few milliseconds of the asking (the
+// quiz window's picture took 3 ms); it runs only on processor time that
+// nothing else wants, so a wait much longer than that means a busy machine,
+// where it may not run at all. Three frames at 60 Hz: a window made that
+// much later is still made long before a player can read the start window
+// and answer it, and the window's own decoding, one step of a few
+// milliseconds, is what a key may wait for, not four windows made at once
+// at the first key. Once one wait has run out, no later window waits.
+constexpr std::chrono::milliseconds PictureWait{50};
 
 // Longest wait for the start window's first frame; a window system that
 // never shows it (a session without a screen) only delays the other windows.
@@ -109,23 +121,37 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
     // lines each window needs are readied first, one at a turn, so that the
     // window's own making is short too. Each window is made once the second
     // thread has decoded its pictures, so that the event loop goes on
-    // meanwhile. Any handler, which may reach them, has the rest made first.
+    // meanwhile, or once the picture wait has passed, decoding them itself.
+    // Any handler, which may reach them, has the rest made first.
     Windows *const owner = windows.get();
     windows->readying_ = TForm1::readySteps();
-    setBeforeHandlers([owner] { owner->finishMaking(); });
+    setBeforeHandlers([owner] { return owner->finishMaking(); });
     windows->pace_ = std::make_unique<QTimer>();
     QObject::connect(windows->pace_.get(), &QTimer::timeout, [owner] {
         if (!owner->makeNext(Pictures::Decoded)) {
             owner->pace_->stop();
         }
     });
+    windows->pictureWaitOver_ = std::make_unique<QTimer>();
+    windows->pictureWaitOver_->setSingleShot(true);
+    QObject::connect(windows->pictureWaitOver_.get(), &QTimer::timeout, [owner] {
+        owner->ownDecoding_ = true;
+        owner->picturesAsked_.reset();
+        owner->pace_->start();
+    });
     windows->pace_->start(PaceMs);
     return windows;
 }
 
+void Windows::setPictureWait(std::chrono::milliseconds wait)
+{
+    pictureWait_ = wait;
+}
+
 Windows::Windows(quiz::RandomSource &random, Services *replacement)
     : ownServices_(replacement ? nullptr : std::make_unique<DesktopServices>()),
-      services_(replacement ? *replacement : *ownServices_), random_(random)
+      services_(replacement ? *replacement : *ownServices_), random_(random),
+      pictureWait_(PictureWait)
 {
     // A window disabled while the about or help window is up keeps its look
     // through the application's style, set once, before any window is made.
@@ -136,18 +162,58 @@ Windows::Windows(quiz::RandomSource &random, Services *replacement)
 
 bool Windows::makeNext(Pictures pictures)
 {
+    // A window's making can run an event loop: the error box of a first
+    // question that fails to draw. The pace fires in it, and a handler may
+    // run in it; neither may start that window's making again, nor make the
+    // windows that come after it. The pace rests until the making is done.
+    if (making_) {
+        if (pace_) {
+            pace_->stop();
+        }
+        paceHeld_ = true;
+        return false;
+    }
+    making_ = true;
+    struct Made
+    {
+        Windows &windows;
+        ~Made()
+        {
+            windows.making_ = false;
+            if (std::exchange(windows.paceHeld_, false) && !windows.help_ && windows.pace_) {
+                windows.pace_->start();
+            }
+        }
+    } const made{*this};
+    return makeNextWindow(pictures);
+}
+
+bool Windows::makeNextWindow(Pictures pictures)
+{
     // Whether the window may be made now, given the pictures its
     // constructor asks for. If not, the pace stops until the second thread
-    // says it has decoded them.
+    // says it has decoded them, or the picture wait runs out.
     const auto mayMake = [this, pictures](std::initializer_list<assets::WindowPicture> needed) {
-        if (pictures == Pictures::MayDecode) {
+        const auto stopWaiting = [this] {
+            pictureWaitOver_->stop();
+            picturesAsked_.reset();
             return true;
+        };
+        if (pictures == Pictures::MayDecode || ownDecoding_) {
+            return stopWaiting();
         }
         QTimer *const pace = pace_.get();
-        if (assets::requestWindowPictures(needed, pace, [pace] { pace->start(); })) {
-            return true;
+        if (!picturesAsked_) {
+            picturesAsked_ = std::make_unique<QObject>();
+        }
+        if (assets::requestWindowPictures(needed, picturesAsked_.get(),
+                                          [pace] { pace->start(); })) {
+            return stopWaiting();
         }
         pace->stop();
+        if (!pictureWaitOver_->isActive()) {
+            pictureWaitOver_->start(pictureWait_);
+        }
         return false;
     };
     // First what the next window needs readied, one thing at a call; made
@@ -198,10 +264,11 @@ bool Windows::makeNext(Pictures pictures)
     return true;
 }
 
-void Windows::finishMaking()
+bool Windows::finishMaking()
 {
     while (makeNext(Pictures::MayDecode)) {
     }
+    return help_ != nullptr;
 }
 
 Windows::~Windows()

@@ -3,9 +3,11 @@
 #include "form.h"
 #include "quizstate.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
+class QObject;
 class QTimer;
 
 namespace quiz {
@@ -50,22 +52,35 @@ public:
     // made in the same order, one at each turn of the event loop. The
     // player sees the start window sooner, and a key it answers itself is
     // not kept waiting; every handler, whether the player's or a screen
-    // reader's, finds all five windows there.
+    // reader's, finds all five windows there, or is refused where they
+    // cannot be made yet (finishMaking()).
     static std::unique_ptr<Windows> startUp(quiz::RandomSource &random,
                                             Services *replacement = nullptr);
 
-    // Makes at once whichever of the four start-up has not made yet.
-    void finishMaking();
+    // Makes at once whichever of the four start-up has not made yet; false
+    // if they are not all there. While a window is being made (an error box
+    // of its making runs an event loop, in which a screen reader's press
+    // can still run a handler), it makes none: that window is not there
+    // yet, and the others come after it.
+    bool finishMaking();
+
+    // How long start-up waits for the second thread to decode a window's
+    // pictures before the window decodes them itself. For tests; the
+    // program keeps its own.
+    void setPictureWait(std::chrono::milliseconds wait);
 
 private:
     // Makes the start window.
     Windows(quiz::RandomSource &random, Services *replacement);
-    // Makes the next window still missing; false once all five exist. With
-    // Decoded, only once the second thread has decoded the window's
-    // pictures; with MayDecode at once, the window decoding itself any
-    // picture the second thread has not.
+    // Makes the next window still missing; false once all five exist, and
+    // while a window is being made. With Decoded, only once the second
+    // thread has decoded the window's pictures, or the picture wait has
+    // passed; with MayDecode at once, the window decoding itself any picture
+    // the second thread has not.
     enum class Pictures { MayDecode, Decoded };
     bool makeNext(Pictures pictures);
+    // The same, outside a making.
+    bool makeNextWindow(Pictures pictures);
 
     // Declared first, so that the windows go before what they use.
     std::unique_ptr<Services> ownServices_;
@@ -80,6 +95,17 @@ private:
     std::vector<ReadyStep> readying_;
     // Start-up's timing marks, for the benchmark.
     std::unique_ptr<StepMarks> marks_;
+    // Whether a window is being made now; whether the pace was stopped
+    // meanwhile, to go on once it is made.
+    bool making_ = false;
+    bool paceHeld_ = false;
+    // The wait for the second thread's pictures: its length, the timer that
+    // ends it, and whether one has run out, after which no window waits.
+    std::chrono::milliseconds pictureWait_;
+    std::unique_ptr<QTimer> pictureWaitOver_;
+    bool ownDecoding_ = false;
+    // Asks to be told when the pictures are decoded, while the pace waits.
+    std::unique_ptr<QObject> picturesAsked_;
     // Makes the next window at each turn of the event loop; goes first.
     std::unique_ptr<QTimer> pace_;
 };

@@ -249,14 +249,14 @@ QString errorText(const QString &message)
 }
 
 namespace {
-std::function<void()> &beforeHandlers()
+std::function<bool()> &beforeHandlers()
 {
-    static std::function<void()> prepare;
+    static std::function<bool()> prepare;
     return prepare;
 }
 } // namespace
 
-void setBeforeHandlers(std::function<void()> prepare)
+void setBeforeHandlers(std::function<bool()> prepare)
 {
     beforeHandlers() = std::move(prepare);
 }
@@ -269,8 +269,10 @@ void guarded(Services &services, const std::function<void()> &handler, Reach rea
     try {
         if (reach == Reach::AnyWindow && beforeHandlers()) {
             // A copy: preparing may clear the original.
-            const std::function<void()> prepare = beforeHandlers();
-            prepare();
+            const std::function<bool()> prepare = beforeHandlers();
+            if (!prepare()) {
+                return;
+            }
         }
         handler();
     } catch (const std::exception &failure) {

@@ -66,7 +66,8 @@ void guarded(Services &services, const std::function<void()> &handler,
 
 // Sets what runs before every handler that may reach another window, or
 // nothing. Start-up makes the windows not yet needed while the player may
-// already type; a handler that comes first has them made at once.
-void setBeforeHandlers(std::function<void()> prepare);
+// already type; a handler that comes first has them made at once. Where
+// that cannot be done now, it returns false, and the handler is refused.
+void setBeforeHandlers(std::function<bool()> prepare);
 
 } // namespace forms

@@ -1,14 +1,17 @@
 #include "windowtestkit.h"
 
 #include "artwork.h"
+#include "fonts.h"
 
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 
 // Start-up as the program runs it: the start window is made and shown, and
 // the other four windows are made once its first frame is out, one at each
@@ -74,6 +77,57 @@ class TestStartUp : public QObject
                 window, local, global, buttons, Qt::LeftButton, type);
         }
     }
+
+    // Runs the event loop until the help window is made, checking that no
+    // turn makes more than one window; false if one did, or if the windows
+    // did not all come within the patience.
+    [[nodiscard]] static bool madeOneAtATurn(int patienceMs = 5000)
+    {
+        QStringList made = Watch::made();
+        const QDeadlineTimer deadline(patienceMs);
+        while (!Form5 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            HELPER_VERIFY(Watch::made().size() - made.size() <= 1);
+            made = Watch::made();
+        }
+        HELPER_COMPARE(made, (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        return true;
+    }
+
+    // Hears every font and fitted line asked for while it lives.
+    struct FontRequests
+    {
+        QSet<QString> heard;
+        FontRequests()
+        {
+            forms::watchFontRequests([this](const QString &request) { heard << request; });
+        }
+        ~FontRequests() { forms::watchFontRequests({}); }
+        FontRequests(const FontRequests &) = delete;
+        FontRequests &operator=(const FontRequests &) = delete;
+    };
+
+    // Each window start-up makes after the start window: the steps that
+    // ready what its making needs, and its making.
+    struct Kind
+    {
+        std::function<std::vector<forms::ReadyStep>()> readySteps;
+        std::function<std::unique_ptr<forms::Form>(WindowTestKit &)> make;
+    };
+    const std::map<QString, Kind> kinds = {
+        {"quiz",
+         {&TForm1::readySteps,
+          [](WindowTestKit &kit) { return std::make_unique<TForm1>(kit.services, kit.random); }}},
+        {"about",
+         {&TForm2::readySteps,
+          [](WindowTestKit &kit) { return std::make_unique<TForm2>(kit.services); }}},
+        {"results",
+         {&TForm4::readySteps,
+          [](WindowTestKit &kit) { return std::make_unique<TForm4>(kit.services); }}},
+        {"help",
+         {[] { return std::vector<forms::ReadyStep>(); },
+          [](WindowTestKit &kit) { return std::make_unique<TForm5>(kit.services); }}},
+    };
 
     // Presses a menu item of the window as a screen reader does, through the
     // item's accessible action; false when no item has that name.
@@ -167,14 +221,7 @@ private slots:
         QCOMPARE(Watch::made(), QStringList{"Form3"});
 
         // One window at a turn, so that a key waits for one at most.
-        QStringList made = Watch::made();
-        const QDeadlineTimer deadline(5000);
-        while (!Form5 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QVERIFY(Watch::made().size() - made.size() <= 1);
-            made = Watch::made();
-        }
-        QCOMPARE(made, (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        QVERIFY(madeOneAtATurn());
         const quiz::QuizState &state = forms::quizState();
         QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
         QVERIFY(!Form1->Image1->pixmap().isNull());
@@ -183,25 +230,43 @@ private slots:
 
     // The other windows are made as the second thread says it has decoded
     // their pictures, for the screen's ratio: while it is kept from running,
-    // the event loop goes on without them, and nobody waits for it.
+    // the event loop goes on without them. The thread runs only on
+    // processor time nothing else wants, so start-up waits for it only so
+    // long: held past that, as on a machine busy to the last processor, the
+    // windows come all the same, one at a turn, decoding their pictures
+    // themselves.
+    void windowsWaitForTheSecondThread_data()
+    {
+        QTest::addColumn<bool>("heldThroughout");
+        QTest::newRow("decoded within the wait") << false;
+        QTest::newRow("held past the wait") << true;
+    }
     void windowsWaitForTheSecondThread()
     {
+        QFETCH(bool, heldThroughout);
         RecordingServices services;
         quiz::MersenneRandom random(1);
         std::promise<void> go;
         std::atomic<bool> stuck = false;
         assets::PicturePrefetch prefetch([&stuck, goes = go.get_future().share()] {
             stuck = true;
-            goes.wait_for(std::chrono::seconds(10));
+            goes.wait_for(std::chrono::seconds(20));
+            stuck = false;
         });
         prefetch.useScreens(qApp->devicePixelRatio());
         QTRY_VERIFY(stuck);
         const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
-        QTest::qWait(50);
-        QCOMPARE(Watch::made(), QStringList{"Form3"});
+        if (heldThroughout) {
+            QVERIFY(madeOneAtATurn());
+            QVERIFY(stuck);
+        } else {
+            // However long this machine keeps the test from running.
+            windows->setPictureWait(std::chrono::hours(1));
+            QTest::qWait(50);
+            QCOMPARE(Watch::made(), QStringList{"Form3"});
+        }
         go.set_value();
-        QTRY_VERIFY(Form5);
-        QCOMPARE(Watch::made(), (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        QVERIFY(madeOneAtATurn(20000));
         const qreal sharp = qApp->devicePixelRatio() > 1 ? 2.0 : 1.0;
         for (const QLabel *picture : {Form3->Image1, Form1->Image2, Form2->Image1, Form2->Image2,
                                       Form4->Image1, Form5->Image1}) {
@@ -212,7 +277,8 @@ private slots:
     // Start-up readies each window's fonts and longest lines in steps of
     // their own before making it; a handler that comes first has the
     // windows made at once, without them. Either way the windows come out
-    // the same: every label in the same font, place and size.
+    // the same: every label in the same font, place and size. Each way
+    // starts without the fitted lines the other kept.
     void readiedWindowsMadeAlike()
     {
         const auto labels = [] {
@@ -234,21 +300,105 @@ private slots:
             return found;
         };
         RecordingServices services;
-        QStringList readied;
+        QStringList atOnce;
         {
+            forms::forgetFittedFonts();
             quiz::MersenneRandom random(1);
             const std::unique_ptr<forms::Windows> windows =
                 forms::Windows::startUp(random, &services);
-            QTRY_VERIFY_WITH_TIMEOUT(Form5, 5000);
-            readied = labels();
+            QVERIFY(!Form1);
+            windows->finishMaking();
+            atOnce = labels();
         }
         forms::quizState() = {};
+        forms::forgetFittedFonts();
         quiz::MersenneRandom random(1);
         const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
-        QVERIFY(!Form1);
-        windows->finishMaking();
-        QCOMPARE(labels(), readied);
-        QVERIFY(readied.size() >= 15);
+        QTRY_VERIFY_WITH_TIMEOUT(Form5, 5000);
+        QCOMPARE(labels(), atOnce);
+        QVERIFY(atOnce.size() >= 15);
+    }
+
+    // A window's steps ready every font and fitted line its making asks
+    // for, but what the start window has asked for already: its making
+    // then loads none itself.
+    void readyStepsNameWhatTheMakingAsks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const auto &[name, kind] : kinds) {
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void readyStepsNameWhatTheMakingAsks()
+    {
+        QFETCH(QString, kind);
+        const Kind &window = kinds.at(kind);
+        // Every window there, for the one made again to find.
+        WindowTestKit kit;
+        QSet<QString> byStart, readied, asked;
+        {
+            const FontRequests requests;
+            const TForm3 start(kit.services);
+            byStart = requests.heard;
+        }
+        {
+            const FontRequests requests;
+            for (const forms::ReadyStep &step : window.readySteps()) {
+                step.run();
+            }
+            readied = requests.heard;
+        }
+        {
+            const FontRequests requests;
+            window.make(kit);
+            asked = requests.heard;
+        }
+        QVERIFY(!asked.isEmpty());
+        const QSet<QString> notReadied = asked - readied - byStart;
+        QVERIFY2(notReadied.isEmpty(), qPrintable(notReadied.values().join(QLatin1Char('\n'))));
+    }
+
+    // A window whose making fails to draw shows the error box, which runs
+    // an event loop of its own. A handler that has the windows made at once
+    // runs into it here, and in that loop the pace fires, and a screen
+    // reader's press still runs a handler: none makes a second window of
+    // the kind, the press is refused, as the window it may reach is not
+    // there yet, and the rest are made after the box.
+    void failedMakingMadeOnce_data()
+    {
+        QTest::addColumn<bool>("pressInBox");
+        QTest::newRow("pace in the box") << false;
+        QTest::newRow("screen reader's press in the box") << true;
+    }
+    void failedMakingMadeOnce()
+    {
+        QFETCH(bool, pressInBox);
+        struct BoxServices final : RecordingServices
+        {
+            std::function<void()> inBox;
+            void error(const QString &text) override
+            {
+                if (inBox) {
+                    QTimer::singleShot(0, std::exchange(inBox, {}));
+                }
+                RecordingServices::error(text);
+            }
+        } services;
+        services.realBoxes = true;
+        bool pressed = false;
+        if (pressInBox) {
+            services.inBox = [&] { pressed = pressMenuItem(Form3, "Help!"); };
+        }
+        KitRandom random(1);
+        random.failing = true;
+        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        QCOMPARE(Watch::made(), QStringList{"Form3"});
+        Form3->About1->trigger();
+        QCOMPARE(pressed, pressInBox);
+        QCOMPARE(Watch::made(), (QStringList{"Form3", "Form1", "Form2", "Form4", "Form5"}));
+        QCOMPARE(WindowTestKit::visibleWindows(), (QStringList{"Form3", "Form2"}));
+        // One quiz window made, one first question that failed to draw.
+        QCOMPARE(services.errors, QStringList{"Resource XA not found."});
     }
 
     // A screen reader's presses do not wait in the event loop as the

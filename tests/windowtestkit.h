@@ -141,10 +141,11 @@ private:
                 answerRealBox(button, patience); // not up yet
                 return;
             }
+            // A box during start-up stands before some windows are made.
             QStringList behind;
             for (const QWidget *w :
                  std::initializer_list<const QWidget *>{Form3, Form1, Form2, Form4, Form5}) {
-                if (w->isVisible()) {
+                if (w && w->isVisible()) {
                     behind << w->objectName();
                 }
             }
