@@ -211,9 +211,21 @@ QPoint clientOnScreen(const QWidget *window)
     if (xcb_connection_t *c = x11::connection();
         c && window->testAttribute(Qt::WA_WState_Created)) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const auto answer = reply(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, id, x11::rootWindow(c), 0, 0), nullptr));
-        if (answer) {
+        const auto onRoot = [&](xcb_window_t root) {
+            return reply(xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
+        };
+        auto answer = onRoot(x11::rootWindow(c));
+        // A window put on another of the display's X screens than the one
+        // Qt opens windows on: the server translates nothing across screens
+        // (it answers 0, 0), so the corner is read against that screen's
+        // own root.
+        if (answer && !answer->same_screen) {
+            if (const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr))) {
+                answer = onRoot(tree->root);
+            }
+        }
+        if (answer && answer->same_screen) {
             return {answer->dst_x, answer->dst_y};
         }
     }

@@ -21,6 +21,9 @@ template <typename T> Reply<T> reply(T *raw)
 // offscreen one may offer a connection of its own, but no windows on it).
 xcb_connection_t *connection();
 
+// The root window of the X screen Qt opens its windows on: where the
+// window manager of the program's windows announces itself and takes its
+// requests.
 xcb_window_t rootWindow(xcb_connection_t *c);
 
 // The atom of that name. One round trip.

@@ -456,6 +456,39 @@ private slots:
         QCOMPARE(second.margins(), std::optional<QMargins>(QMargins(0, 26, 0, 0)));
     }
 
+    // The window-manager code speaks to the root window of the X screen Qt
+    // opens its windows on, which on a display of two screens need not be
+    // the first (x11_session.sh --second-screen runs this on the second);
+    // and a window put on another of the display's screens is still found
+    // where it stands.
+    void rootOfQtsScreen()
+    {
+        xcb_connection_t *c = qtConnection();
+        const auto rootOf = [c](const QWidget *w) {
+            const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, idOf(w)), nullptr));
+            return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+        };
+        Plain window(false);
+        window.winId();
+        QCOMPARE(forms::x11::rootWindow(c), rootOf(&window));
+
+        const QList<QScreen *> siblings = window.screen()->virtualSiblings();
+        for (QScreen *other : QGuiApplication::screens()) {
+            if (siblings.contains(other)) {
+                continue;
+            }
+            Plain elsewhere(false);
+            elsewhere.setScreen(other);
+            const QPoint at = other->geometry().topLeft() + QPoint(30, 40);
+            elsewhere.move(at);
+            elsewhere.show();
+            QTRY_COMPARE_WITH_TIMEOUT(mapState(&elsewhere), uint8_t{XCB_MAP_STATE_VIEWABLE},
+                                      PatienceMs);
+            QVERIFY(rootOf(&elsewhere) != forms::x11::rootWindow(c));
+            QCOMPARE(forms::clientOnScreen(&elsewhere), forms::toScreenPixels(other, at));
+        }
+    }
+
     // --- What the placement relies on Qt for -------------------------------
 
     // Qt sends a window its Show event before it maps it, and writes the
