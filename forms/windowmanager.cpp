@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace forms {
@@ -92,22 +93,26 @@ public:
         if (!known_ || type != "xcb_generic_event_t") {
             return false;
         }
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        switch (event->response_type & ~0x80) {
+        const xcb_generic_event_t event = x11::copyHandedEvent(message);
+        switch (event.response_type & ~0x80) {
         case XCB_PROPERTY_NOTIFY: {
-            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+            xcb_property_notify_event_t change;
+            std::memcpy(&change, &event, sizeof change);
             const x11::Atoms &names = x11::atoms(on_);
-            if (change->window == x11::rootWindow(on_) &&
-                (change->atom == names.supportingCheck || change->atom == names.supported)) {
+            if (change.window == x11::rootWindow(on_) &&
+                (change.atom == names.supportingCheck || change.atom == names.supported)) {
                 known_ = false;
             }
             break;
         }
-        case XCB_DESTROY_NOTIFY:
-            if (static_cast<const xcb_destroy_notify_event_t *>(message)->window == check_) {
+        case XCB_DESTROY_NOTIFY: {
+            xcb_destroy_notify_event_t destroyed;
+            std::memcpy(&destroyed, &event, sizeof destroyed);
+            if (destroyed.window == check_) {
                 known_ = false;
             }
             break;
+        }
         default:
             break;
         }

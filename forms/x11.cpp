@@ -71,6 +71,20 @@ const Atoms &atoms(xcb_connection_t *c)
     return atoms;
 }
 
+xcb_generic_event_t copyHandedEvent(const void *message)
+{
+    struct CoreEvent
+    {
+        uint32_t words[8];
+    };
+    static_assert(sizeof(CoreEvent) == 32);
+    // One read of the whole event, as plain loads (no library call).
+    const CoreEvent whole = *static_cast<const CoreEvent *>(message);
+    xcb_generic_event_t copy{};
+    std::memcpy(&copy, &whole, sizeof whole);
+    return copy;
+}
+
 std::vector<uint32_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,
                                xcb_atom_t type)
 {
