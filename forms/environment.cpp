@@ -41,6 +41,19 @@ void noGtkAccessibilityBridge()
 // program's own launch only.
 constexpr char LaunchIdVariable[] = "DESKTOP_STARTUP_ID";
 
+// What names this program's launch alone: the X11 launch id, and the token a
+// Wayland launcher hands in for the same ends (xdg-activation). A program
+// started with either would present itself as this launch.
+constexpr const char *LaunchOnlyVariables[] = {LaunchIdVariable, "XDG_ACTIVATION_TOKEN"};
+
+QProcessEnvironment withoutLaunch(QProcessEnvironment environment)
+{
+    for (const char *name : LaunchOnlyVariables) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    return environment;
+}
+
 QByteArray &takenLaunchId()
 {
     static QByteArray id;
@@ -60,8 +73,7 @@ void takeLaunchId()
 void prepareEnvironment()
 {
     if (!started()) {
-        started() = QProcessEnvironment::systemEnvironment();
-        started()->remove(QString::fromLatin1(LaunchIdVariable));
+        started() = withoutLaunch(QProcessEnvironment::systemEnvironment());
     }
     takeLaunchId();
     preferX11UnderWayland();
@@ -78,9 +90,7 @@ QProcessEnvironment startEnvironment()
     if (started()) {
         return *started();
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QString::fromLatin1(LaunchIdVariable));
-    return environment;
+    return withoutLaunch(QProcessEnvironment::systemEnvironment());
 }
 
 } // namespace forms

@@ -21,7 +21,8 @@ void prepareEnvironment();
 QByteArray launchId();
 
 // The environment the program was started with, before prepareEnvironment,
-// less the launch id, which names this program's launch alone: what a
+// less what names this program's launch alone (the launch id, and a Wayland
+// launcher's activation token): what a
 // program it starts for the player (the browser) is given, so that the
 // settings meant for this program alone do not reach it.
 QProcessEnvironment startEnvironment();

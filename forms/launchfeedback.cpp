@@ -18,6 +18,26 @@ QByteArray launchRemoveMessage(const QByteArray &launchId)
     return "remove: ID=" + value;
 }
 
+void nameLaunchOnWindow(const QByteArray &launchId, QWidget *window)
+{
+    xcb_connection_t *c = launchId.isEmpty() ? nullptr : x11::connection();
+    if (!c) {
+        return;
+    }
+    // Both names asked before either answer is read: one round trip.
+    const auto name = xcb_intern_atom(c, 0, 15, "_NET_STARTUP_ID");
+    const auto type = xcb_intern_atom(c, 0, 11, "UTF8_STRING");
+    const auto nameAtom = x11::reply(xcb_intern_atom_reply(c, name, nullptr));
+    const auto typeAtom = x11::reply(xcb_intern_atom_reply(c, type, nullptr));
+    if (!nameAtom || !typeAtom) {
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        nameAtom->atom, typeAtom->atom, 8, static_cast<uint32_t>(launchId.size()),
+                        launchId.constData());
+    xcb_flush(c);
+}
+
 void endLaunchFeedback(const QByteArray &launchId, const QWidget *shown)
 {
     xcb_connection_t *c = launchId.isEmpty() ? nullptr : x11::connection();

@@ -11,6 +11,14 @@ namespace forms {
 // waits for the program to say, over the X server, that its window is up
 // (the freedesktop.org startup-notification protocol).
 
+// Names the launch on the window about to show (the start window), before
+// it maps: the window manager ties the window to the launch by its id
+// (_NET_STARTUP_ID), as Qt would had it read the id itself, to put it on the
+// workspace it was launched from and weigh the launch time against the
+// player's input since (focus-stealing prevention). Nothing without X11, or
+// without an id.
+void nameLaunchOnWindow(const QByteArray &launchId, QWidget *window);
+
 // The end of the feedback for the launch id given, sent once the window
 // shown (the start window) has its first frame out. Nothing without X11,
 // or without an id.

@@ -110,6 +110,7 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
         // The start window's first frame needs nothing of the other windows,
         // and until it is out the window takes no input.
         const InputHeld held(Form3);
+        windows->services_.firstShowing();
         show(Form3);
         waitForFirstFrame(Form3, FirstFramePatienceMs);
     }

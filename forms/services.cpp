@@ -172,6 +172,11 @@ private:
 
 } // namespace
 
+void DesktopServices::firstShowing()
+{
+    nameLaunchOnWindow(launchId(), Form3);
+}
+
 void DesktopServices::firstFrameShown()
 {
     // The launcher that started the program stops showing that it starts.

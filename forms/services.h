@@ -31,6 +31,9 @@ public:
     // Ends the program: the event loop stops, and no other window's close
     // handler runs.
     virtual void terminate() = 0;
+    // The start window is about to be shown for the first time: what the
+    // window system must know of it before it maps is told now.
+    virtual void firstShowing() {}
     // The start window's first frame is on screen: what the services make
     // ready for later goes out now, where it cannot hold that frame back.
     virtual void firstFrameShown() {}
@@ -45,7 +48,10 @@ public:
     void error(const QString &text) override;
     void openUrl(const QUrl &url) override;
     void terminate() override;
-    // Asks the window manager which frame the boxes will get.
+    // Names the launch that started the program on the start window.
+    void firstShowing() override;
+    // Ends the launch feedback, and asks the window manager which frame the
+    // boxes will get.
     void firstFrameShown() override;
 };
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace forms {
@@ -105,22 +106,26 @@ public:
         if (!known_ || type != "xcb_generic_event_t") {
             return false;
         }
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        switch (event->response_type & ~0x80) {
+        const xcb_generic_event_t event = x11::copyHandedEvent(message);
+        switch (event.response_type & ~0x80) {
         case XCB_PROPERTY_NOTIFY: {
-            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+            xcb_property_notify_event_t change;
+            std::memcpy(&change, &event, sizeof change);
             const x11::Atoms &names = x11::atoms(on_);
-            if (change->window == x11::rootWindow(on_) &&
-                (change->atom == names.supportingCheck || change->atom == names.supported)) {
+            if (change.window == x11::rootWindow(on_) &&
+                (change.atom == names.supportingCheck || change.atom == names.supported)) {
                 known_ = false;
             }
             break;
         }
-        case XCB_DESTROY_NOTIFY:
-            if (static_cast<const xcb_destroy_notify_event_t *>(message)->window == check_) {
+        case XCB_DESTROY_NOTIFY: {
+            xcb_destroy_notify_event_t destroyed;
+            std::memcpy(&destroyed, &event, sizeof destroyed);
+            if (destroyed.window == check_) {
                 known_ = false;
             }
             break;
+        }
         default:
             break;
         }
@@ -231,9 +236,21 @@ QPoint clientOnScreen(const QWidget *window)
     if (xcb_connection_t *c = x11::connection();
         c && window->testAttribute(Qt::WA_WState_Created)) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const auto answer = reply(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, id, x11::rootWindow(c), 0, 0), nullptr));
-        if (answer) {
+        const auto onRoot = [&](xcb_window_t root) {
+            return reply(xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
+        };
+        auto answer = onRoot(x11::rootWindow(c));
+        // A window put on another of the display's X screens than the one
+        // Qt opens windows on: the server translates nothing across screens
+        // (it answers 0, 0), so the corner is read against that screen's
+        // own root.
+        if (answer && !answer->same_screen) {
+            if (const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr))) {
+                answer = onRoot(tree->root);
+            }
+        }
+        if (answer && answer->same_screen) {
             return {answer->dst_x, answer->dst_y};
         }
     }

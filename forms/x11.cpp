@@ -16,7 +16,28 @@ xcb_connection_t *connection()
 
 xcb_window_t rootWindow(xcb_connection_t *c)
 {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // A display may have several X screens, each with a root window of its
+    // own; Qt opens its windows on the one its display name gives (":0.1" is
+    // screen 1), as xcb_connect reads it from DISPLAY. The program is given
+    // no other display name (Qt's -display option).
+    static xcb_connection_t *foundOn = nullptr;
+    static xcb_window_t root = XCB_WINDOW_NONE;
+    if (foundOn != c) {
+        char *host = nullptr;
+        int display = 0;
+        int screen = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screen)) {
+            screen = 0;
+        }
+        std::free(host);
+        xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (; screen > 0 && roots.rem > 1; --screen) {
+            xcb_screen_next(&roots);
+        }
+        root = roots.data->root;
+        foundOn = c;
+    }
+    return root;
 }
 
 xcb_atom_t intern(xcb_connection_t *c, const char *name)
@@ -48,6 +69,20 @@ const Atoms &atoms(xcb_connection_t *c)
     atoms = {found[0], found[1], found[2], found[3]};
     internedOn = c;
     return atoms;
+}
+
+xcb_generic_event_t copyHandedEvent(const void *message)
+{
+    struct CoreEvent
+    {
+        uint32_t words[8];
+    };
+    static_assert(sizeof(CoreEvent) == 32);
+    // One read of the whole event, as plain loads (no library call).
+    const CoreEvent whole = *static_cast<const CoreEvent *>(message);
+    xcb_generic_event_t copy{};
+    std::memcpy(&copy, &whole, sizeof whole);
+    return copy;
 }
 
 std::vector<uint32_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,

@@ -21,6 +21,9 @@ template <typename T> Reply<T> reply(T *raw)
 // offscreen one may offer a connection of its own, but no windows on it).
 xcb_connection_t *connection();
 
+// The root window of the X screen Qt opens its windows on: where the
+// window manager of the program's windows announces itself and takes its
+// requests.
 xcb_window_t rootWindow(xcb_connection_t *c);
 
 // The atom of that name. One round trip.
@@ -37,6 +40,14 @@ const Atoms &atoms(xcb_connection_t *c);
 // or of another type. One round trip.
 std::vector<uint32_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,
                                xcb_atom_t type);
+
+// A copy of the event Qt hands a native event filter ("xcb_generic_event_t"),
+// its first 32 bytes, which hold every core event whole; read once, here, and
+// nowhere else. Qt's X11 thread read the event off the socket into memory
+// libxcb allocated there, and handed it to the main thread through Qt's own
+// locks, which ThreadSanitizer does not see: this read is the one its
+// suppressions list (tests/tsan.supp), so it lives in a function of its own.
+xcb_generic_event_t copyHandedEvent(const void *message);
 
 // The frame a window manager has published on a window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom, in the screen's pixels), if it has.

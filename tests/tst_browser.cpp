@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,8 +12,9 @@
 
 // The home page opens through the real services: the desktop's opener is
 // started with the environment the program was started with, never with
-// what the program set for itself, nor with the program's own launch id. The opener here is a
-// stand-in on the PATH that writes down its arguments and environment.
+// what the program set for itself, nor with what names the program's own
+// launch. The opener here is a stand-in on the PATH that writes down its
+// arguments and environment.
 class TestBrowser : public QObject
 {
     Q_OBJECT
@@ -49,28 +51,66 @@ private slots:
         QCOMPARE(forms::launchRemoveMessage(id), message);
     }
 
+    // What the opener is given of the environment: the start environment
+    // stays, what the program set for itself goes, and so does what names
+    // this program's launch alone (a program started with it would present
+    // itself as this launch). An empty value: not there at all.
+    void browserGetsTheStartEnvironment_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("session type") << "XDG_SESSION_TYPE"
+                                      << "wayland";
+        QTest::newRow("started with") << "SORVEL_STARTED_WITH"
+                                      << "this";
+        QTest::newRow("program's platform") << "QT_QPA_PLATFORM" << QString();
+        QTest::newRow("program's accessibility setting") << "NO_AT_BRIDGE" << QString();
+        QTest::newRow("X11 launch id") << "DESKTOP_STARTUP_ID" << QString();
+        QTest::newRow("Wayland activation token") << "XDG_ACTIVATION_TOKEN" << QString();
+    }
     void browserGetsTheStartEnvironment()
     {
-        const QUrl page(QStringLiteral("https://example.org/katakana/?a=1&b=two words"));
-        forms::DesktopServices().openUrl(page);
-        const QString record = folder_ + QStringLiteral("/opened");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-        QFile file(record);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(0), QStringLiteral("1 ") + page.toString(QUrl::FullyEncoded));
-        QVERIFY(lines.contains(QStringLiteral("XDG_SESSION_TYPE=wayland")));
-        QVERIFY(lines.contains(QStringLiteral("SORVEL_STARTED_WITH=this")));
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        const QStringList lines = opened();
+        QCOMPARE(lines.value(0), QStringLiteral("1 ") + page().toString(QUrl::FullyEncoded));
+        const QString prefix = variable + QLatin1Char('=');
+        QStringList given;
         for (const QString &line : lines) {
-            QVERIFY2(!line.startsWith(QStringLiteral("QT_QPA_PLATFORM=")), qPrintable(line));
-            QVERIFY2(!line.startsWith(QStringLiteral("NO_AT_BRIDGE=")), qPrintable(line));
-            // The browser's own launch is not this program's.
-            QVERIFY2(!line.startsWith(QStringLiteral("DESKTOP_STARTUP_ID=")), qPrintable(line));
+            if (line.startsWith(prefix)) {
+                given << line.mid(prefix.size());
+            }
         }
+        QCOMPARE(given, value.isEmpty() ? QStringList() : QStringList{value});
     }
 
 private:
+    static QUrl page()
+    {
+        return QUrl(QStringLiteral("https://example.org/katakana/?a=1&b=two words"));
+    }
+
+    // The stand-in opener's record of one opening of the home page, made
+    // the first time it is asked for: its arguments, then its environment.
+    QStringList opened()
+    {
+        if (opened_.isEmpty()) {
+            forms::DesktopServices().openUrl(page());
+            const QString record = folder_ + QStringLiteral("/opened");
+            const QDeadlineTimer deadline(10000);
+            while (!QFile::exists(record) && !deadline.hasExpired()) {
+                QTest::qWait(10);
+            }
+            QFile file(record);
+            if (file.open(QIODevice::ReadOnly)) {
+                opened_ = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            }
+        }
+        return opened_;
+    }
+
     QString folder_;
+    QStringList opened_;
 };
 
 int main(int argc, char **argv)
@@ -91,8 +131,10 @@ int main(int argc, char **argv)
     qputenv("XDG_SESSION_TYPE", "wayland");
     qputenv("DISPLAY", ":99");
     qputenv("SORVEL_STARTED_WITH", "this");
-    // Launched from a menu that shows launch feedback.
+    // Launched from a menu that shows launch feedback, and as a Wayland
+    // launcher hands over its activation.
     qputenv("DESKTOP_STARTUP_ID", "menu-launch_TIME42");
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-launch-token-42");
     qunsetenv("QT_QPA_PLATFORM");
     qunsetenv("NO_AT_BRIDGE");
 

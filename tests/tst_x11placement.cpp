@@ -103,9 +103,9 @@ std::vector<uint32_t> sizeHints(const QWidget *w)
                                 XCB_ATOM_WM_SIZE_HINTS);
 }
 
-// The root window's _NET_CLIENT_LIST, as a window manager keeps it; empty
-// where there is none.
-std::vector<uint32_t> clientList()
+// The root window's _NET_CLIENT_LIST, the windows a window manager says it
+// manages; none while no window manager has published one.
+std::optional<std::vector<uint32_t>> clientList()
 {
     xcb_connection_t *c = qtConnection();
     const auto list = reply(xcb_get_property_reply(
@@ -113,8 +113,11 @@ std::vector<uint32_t> clientList()
         xcb_get_property(c, 0, forms::x11::rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"),
                          XCB_ATOM_WINDOW, 0, 1024),
         nullptr));
-    return list && list->type == XCB_ATOM_WINDOW ? std::vector<uint32_t>{0}
-                                                 : std::vector<uint32_t>{};
+    if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32) {
+        return std::nullopt;
+    }
+    const auto *windows = static_cast<const uint32_t *>(xcb_get_property_value(list.get()));
+    return std::vector<uint32_t>(windows, windows + xcb_get_property_value_length(list.get()) / 4);
 }
 
 // The resize steps told the window manager, (0, 0) for none.
@@ -314,7 +317,8 @@ class TestX11Placement : public QObject
         // openbox takes a window mapped while it starts for none of its
         // own, and manages nothing more: it is ready once it has listed the
         // windows it found, the last thing it tells as it starts.
-        return kind != QLatin1String("openbox") || waitUntil([] { return !clientList().empty(); });
+        return kind != QLatin1String("openbox") ||
+               waitUntil([] { return clientList().has_value(); });
     }
 
     bool stopManager()
@@ -454,6 +458,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requestsLogged(), 1, PatienceMs);
         second.takeAnswer();
         QCOMPARE(second.margins(), std::optional<QMargins>(QMargins(0, 26, 0, 0)));
+    }
+
+    // The window-manager code speaks to the root window of the X screen Qt
+    // opens its windows on, which on a display of two screens need not be
+    // the first (x11_session.sh --second-screen runs this on the second);
+    // and a window put on another of the display's screens is still found
+    // where it stands.
+    void rootOfQtsScreen()
+    {
+        xcb_connection_t *c = qtConnection();
+        const auto rootOf = [c](const QWidget *w) {
+            const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, idOf(w)), nullptr));
+            return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+        };
+        Plain window(false);
+        window.winId();
+        QCOMPARE(forms::x11::rootWindow(c), rootOf(&window));
+
+        const QList<QScreen *> siblings = window.screen()->virtualSiblings();
+        for (QScreen *other : QGuiApplication::screens()) {
+            if (siblings.contains(other)) {
+                continue;
+            }
+            Plain elsewhere(false);
+            elsewhere.setScreen(other);
+            const QPoint at = other->geometry().topLeft() + QPoint(30, 40);
+            elsewhere.move(at);
+            elsewhere.show();
+            QTRY_COMPARE_WITH_TIMEOUT(mapState(&elsewhere), uint8_t{XCB_MAP_STATE_VIEWABLE},
+                                      PatienceMs);
+            QVERIFY(rootOf(&elsewhere) != forms::x11::rootWindow(c));
+            QCOMPARE(forms::clientOnScreen(&elsewhere), forms::toScreenPixels(other, at));
+        }
     }
 
     // --- What the placement relies on Qt for -------------------------------
@@ -648,7 +685,9 @@ private slots:
     }
 
     // The X11 platform counts a window manager's close request as user
-    // input: the events waitForFirstFrame handles leave it waiting.
+    // input: while events are handled as waitForFirstFrame handles them
+    // (ExcludeUserInputEvents), the request waits, and once they are handled
+    // as usual again it is delivered, once, with the next event.
     void closeRequestHeld()
     {
         Plain window(true);
@@ -687,12 +726,22 @@ private slots:
         QVERIFY(marker.seen);
         QCOMPARE(closes.count, 0);
         QVERIFY(window.isVisible());
+
+        // Held, not lost. Qt reads its X11 queue again only once the event
+        // loop is woken, by the next event from the X server or one posted
+        // (the program's next steps, making the other windows, bring both);
+        // the held request then comes first, and closes the window, once.
+        send(atomNamed(own, "SORVEL_TEST_MARKER"), 1);
+        xcb_flush(own);
+        QTRY_COMPARE_WITH_TIMEOUT(closes.count, 1, PatienceMs);
+        QVERIFY(!window.isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(closes.count, 1);
     }
 
-    // takeKeysAsTyped: Qt's input-method support, asking the focused box ,
-    // finds it takes
-    // no input method, while the box answers every other
-    // question itself.
+    // takeKeysAsTyped: Qt's input-method support, asking the focused box
+    // whether it takes an input method, finds that the box set so does not,
+    // while the box answers every other question itself.
     void inputMethodRefused()
     {
         QWidget window;
@@ -715,15 +764,18 @@ private slots:
             QCoreApplication::sendEvent(box, &enabled);
             return enabled.value(Qt::ImEnabled).toBool();
         };
+        // Qt on X11 loads its own compose-key context when no input method
+        // is named; without any, there would be no asking to check.
+        QVERIFY2(context, "no platform input context is loaded");
         composed->setFocus();
         QCOMPARE(QGuiApplication::focusObject(), composed);
         QVERIFY(accepted(composed));
-        QVERIFY(!context || context->inputMethodAccepted());
+        QVERIFY(context->inputMethodAccepted());
 
         typed->setFocus();
         QCOMPARE(QGuiApplication::focusObject(), typed);
         QVERIFY(!accepted(typed));
-        QVERIFY(!context || !context->inputMethodAccepted());
+        QVERIFY(!context->inputMethodAccepted());
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImSurroundingText |
                                      Qt::ImMaximumTextLength);
         QCoreApplication::sendEvent(typed, &query);

@@ -1,17 +1,19 @@
-"""A window manager that never answers the frame question, and its kin.
+"""A stand-in window manager, of the kinds the program meets.
 
-It lists _NET_REQUEST_FRAME_EXTENTS among what it supports, as fluxbox does,
-takes every such request and answers none; with --unlisted it does not list
-it, as KDE's Wayland session does through Xwayland. Otherwise it is a small window
-manager: it frames each window it maps with a title bar, puts the frame
-where the window asks by the window's gravity (the frame's corner there for
-NorthWest, the client area for Static), publishes the frame
-(_NET_FRAME_EXTENTS) once it manages the window, and keeps
-_NET_CLIENT_LIST. It writes one line to the log named on its command line
-for each frame request it took, with the window it named.
+By default it lists _NET_REQUEST_FRAME_EXTENTS among what it supports, as
+fluxbox does, takes every such request and answers none: a window's frame is
+told only once the window is managed. Otherwise it is a small window manager:
+it frames each window it maps with a title bar, puts the frame where the
+window asks by the window's gravity (the frame's corner there for NorthWest,
+the client area for Static), publishes the frame (_NET_FRAME_EXTENTS) once it
+manages the window, and keeps _NET_CLIENT_LIST. It writes one line to the log
+named on its command line for each frame request it took, with the window it
+named, once any answer is with the X server.
 
-The window-manager tests (tests/tst_x11placement.cpp) run it in other ways
-too, each a kind of window manager the program meets:
+The end-to-end desktops (wm_desktop.sh) and the window-manager tests
+(tests/tst_x11placement.cpp) run it as other kinds too:
+  --unlisted    does not list the request, as KDE's Wayland session does
+                through Xwayland
   --answer      answers each frame request at once, as openbox does
   --mute        lists the request but never publishes a frame at all
   --bare        frames nothing (dwm): maps each window on the root window
@@ -157,6 +159,9 @@ def main(log_path, mode="silent", title=24):
                 if mode == "answer":
                     e.window.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
                                              [0, 0, TITLE, 0])
+                    # The answer is with the X server before the line says
+                    # so: a test reads the frame as soon as it sees the line.
+                    d.sync()
                     log.write(f"frame request for {e.window.id:#x}, answered\n")
                 else:
                     log.write(f"frame request for {e.window.id:#x}, not answered\n")

@@ -4,20 +4,27 @@
 # bus, and the X11 platform. The program finds the stand-in window manager
 # (silent_wm.py) and a Python that runs it in SORVEL_STAND_IN_WM and
 # SORVEL_PYTHON.
-# Usage: x11_session.sh [--dpi DPI] PROGRAM [ARGS...]
+# Usage: x11_session.sh [--dpi DPI] [--second-screen] PROGRAM [ARGS...]
 #   DPI: the desktop's Xft.dpi, 96 (the default) or, as a desktop set to
 #   150 % has it, 144
+#   --second-screen: the display has two X screens, a small one first, and
+#   the program runs on the second (DISPLAY=:N.1)
 # Whatever happens, the X server and all the program started are gone when
 # this script ends.
 set -euo pipefail
 
 dpi=96
+first_screen=""
 if [ "${1:-}" = --dpi ]; then
     dpi=$2
     shift 2
 fi
+if [ "${1:-}" = --second-screen ]; then
+    first_screen=800x600
+    shift
+fi
 if [ $# -lt 1 ]; then
-    echo "usage: $0 [--dpi DPI] PROGRAM [ARGS...]" >&2
+    echo "usage: $0 [--dpi DPI] [--second-screen] PROGRAM [ARGS...]" >&2
     exit 2
 fi
 program=$(realpath "$1")
@@ -35,7 +42,11 @@ require_setup "$program" Xvfb xrdb openbox dbus-run-session
 # a throw-away one.
 export HOME="$work/home"
 mkdir -p "$HOME"
-start_display 1920x1200
+if [ -n "$first_screen" ]; then
+    start_display "$first_screen" 1920x1200
+else
+    start_display 1920x1200
+fi
 if [ "$dpi" != 96 ]; then
     echo "Xft.dpi: $dpi" | xrdb -merge
 fi

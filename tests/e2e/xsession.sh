@@ -79,9 +79,16 @@ trap 'exit 130' INT TERM
 
 # Starts the X server on a screen of the given size (e.g. 1366x768) and
 # points DISPLAY at it. Xvfb picks a free display itself and writes its number
-# once it accepts clients.
+# once it accepts clients. With a second size, the display has a second X
+# screen of that size (a root window of its own), and DISPLAY names that one
+# (:N.1), as a session on a display's second screen has it.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
+    local screens=(-screen 0 "$1x24") screen=""
+    if [ -n "${2:-}" ]; then
+        screens+=(-screen 1 "$2x24")
+        screen=.1
+    fi
+    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
@@ -90,7 +97,7 @@ start_display() {
         sleep 0.1
     done
     [ -s "$work/display" ] || fail "Xvfb gave no display within 20 s"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY=":$(head -n1 "$work/display")$screen"
     unset WAYLAND_DISPLAY XAUTHORITY
 }
 
