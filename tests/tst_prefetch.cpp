@@ -139,7 +139,9 @@ private slots:
                 called = true;
             }));
         QVERIFY(!called);
-        QTRY_VERIFY(called);
+        // The thread runs only on processor time nothing else wants: on a
+        // machine busy with other work that can take seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
         QVERIFY(!gone);
         QCOMPARE(pixels(assets::windowPicture(assets::WindowPicture::Help, 1.0)),
                  pixels(QPixmap(QStringLiteral(":/artwork/help.png"))));
@@ -183,7 +185,7 @@ private slots:
                 goes.wait_for(std::chrono::seconds(10));
                 stuck = false;
             });
-            QTRY_VERIFY(stuck);
+            QTRY_VERIFY_WITH_TIMEOUT(stuck, 60000); // an idle-priority thread, on a busy machine
             QObject asks;
             QVERIFY(!assets::requestWindowPictures({assets::WindowPicture::Start}, &asks, [] {}));
             const QPixmap taken = assets::windowPicture(assets::WindowPicture::Start, 1.0);

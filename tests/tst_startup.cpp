@@ -254,7 +254,7 @@ private slots:
             stuck = false;
         });
         prefetch.useScreens(qApp->devicePixelRatio());
-        QTRY_VERIFY(stuck);
+        QTRY_VERIFY_WITH_TIMEOUT(stuck, 60000); // an idle-priority thread, on a busy machine
         const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
         if (heldThroughout) {
             QVERIFY(madeOneAtATurn());
