@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
@@ -8,6 +9,27 @@
 #include <fontconfig/fontconfig.h>
 
 namespace forms {
+
+namespace {
+// Whether the desktop has the narrow face. A family asked for that is
+// missing costs Qt an alias lookup and a list of fallback families worked
+// out against every installed face, for each font loaded in it: with
+// thousands of faces, tens of milliseconds for one line. Qt's font database
+// lists every family once it is filled, as the first text fills it.
+bool hasNarrowFace()
+{
+    static const bool has = [] {
+        const QString narrow = QStringLiteral("Liberation Sans Narrow");
+        const QStringList families = QFontDatabase::families();
+        // A family that more than one foundry makes is listed as "family [foundry]".
+        return std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
+            return family.compare(narrow, Qt::CaseInsensitive) == 0 ||
+                   family.startsWith(narrow + QLatin1String(" ["), Qt::CaseInsensitive);
+        });
+    }();
+    return has;
+}
+} // namespace
 
 QFont formFont(Face face, int pixelSize, bool bold)
 {
@@ -18,12 +40,12 @@ QFont formFont(Face face, int pixelSize, bool bold)
     // such as "Correct answer was: TSU" on its panel.
     //
     // A distribution may stop shipping a narrow face (Debian 13 moved it to a
-    // package of its own): without it the line falls back to Liberation Sans,
+    // package of its own): without it the line is set in Liberation Sans,
     // and the windows narrow their longest lines to fit (fitWidth).
     QStringList families{QStringLiteral("DejaVu Sans")};
     if (face == Face::MsSansSerif) {
         families = {QStringLiteral("Liberation Sans")};
-        if (pixelSize >= 17) {
+        if (pixelSize >= 17 && hasNarrowFace()) {
             families.prepend(QStringLiteral("Liberation Sans Narrow"));
         }
     }
