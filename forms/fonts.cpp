@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
@@ -28,6 +29,25 @@ void tellWatch(const QFont &font, const QString *widest = nullptr, int room = 0)
     fontWatch()(widest ? QStringLiteral("line %1 in %2: %3").arg(named).arg(room).arg(*widest)
                        : QStringLiteral("font ") + named);
 }
+
+// Whether the desktop has the narrow face. A family asked for that is
+// missing costs Qt an alias lookup and a list of fallback families worked
+// out against every installed face, for each font loaded in it: with
+// thousands of faces, tens of milliseconds for one line. Qt's font database
+// lists every family once it is filled, as the first text fills it.
+bool hasNarrowFace()
+{
+    static const bool has = [] {
+        const QString narrow = QStringLiteral("Liberation Sans Narrow");
+        const QStringList families = QFontDatabase::families();
+        // A family that more than one foundry makes is listed as "family [foundry]".
+        return std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
+            return family.compare(narrow, Qt::CaseInsensitive) == 0 ||
+                   family.startsWith(narrow + QLatin1String(" ["), Qt::CaseInsensitive);
+        });
+    }();
+    return has;
+}
 } // namespace
 
 QFont formFont(Face face, int pixelSize, bool bold)
@@ -39,12 +59,12 @@ QFont formFont(Face face, int pixelSize, bool bold)
     // such as "Correct answer was: TSU" on its panel.
     //
     // A distribution may stop shipping a narrow face (Debian 13 moved it to a
-    // package of its own): without it the line falls back to Liberation Sans,
+    // package of its own): without it the line is set in Liberation Sans,
     // and the windows narrow their longest lines to fit (fitWidth).
     QStringList families{QStringLiteral("DejaVu Sans")};
     if (face == Face::MsSansSerif) {
         families = {QStringLiteral("Liberation Sans")};
-        if (pixelSize >= 17) {
+        if (pixelSize >= 17 && hasNarrowFace()) {
             families.prepend(QStringLiteral("Liberation Sans Narrow"));
         }
     }
@@ -68,60 +88,69 @@ int textEnd(const QFont &font, const QString &text)
 } // namespace
 
 namespace {
-QFont fitWidthOnce(QFont font, const QString &widest, int room)
+QFont fitWidthOnce(const QFont &given, const QString &widest, int room)
 {
-    const int width = textEnd(font, widest);
-    if (width <= room) {
-        return font;
+    const int natural = textEnd(given, widest);
+    if (natural <= room) {
+        return given;
     }
     // The widest stretch from 99 down to 50 at which the text fits, or 50
-    // where none does. Every stretch tried is a font of its own to load, so
-    // the search goes by halves, starting where the width in proportion says
-    // and trying the next stretch after that: mostly two fonts. The face
-    // check below loads one more, the widest stretch (the one found is
-    // loaded already), so a fitted line mostly costs three fonts in all; a
-    // family whose face changes above the stretch found costs one more for
-    // each stretch tried there, up to one for each stretch above it.
+    // where none does. Every stretch tried is a font of its own to load, and
+    // on a desktop with thousands of faces each load costs milliseconds, so
+    // the stretch is computed rather than searched for. Qt draws a stretch
+    // that the face lacks by scaling the face across, so within one face a
+    // line's width goes with the stretch, give or take a pixel of rounding
+    // per glyph: the natural width (the font unstretched, at 100) gives the
+    // stretch to try, the width there corrects it, and the stretch above the
+    // one that fits confirms it. That is mostly two fonts beyond the natural
+    // one.
     constexpr int Narrowest = 50;
     constexpr int Widest = 99;
-    const auto fitsAt = [&](int stretch) {
+    QFont font = given;
+    const auto widthAt = [&](int stretch) {
         font.setStretch(stretch);
-        return textEnd(font, widest) <= room;
+        return textEnd(font, widest);
     };
     int fits = Narrowest - 1; // the widest stretch known to fit
     int tooWide = Widest + 1; // the narrowest stretch known not to
-    int next = std::clamp(room * 100 / width, Narrowest, Widest);
-    for (bool first = true; tooWide - fits > 1; first = false) {
+    int next = room * 100 / natural;
+    while (tooWide - fits > 1) {
         const int stretch = std::clamp(next, fits + 1, tooWide - 1);
-        if (fitsAt(stretch)) {
+        const int width = widthAt(stretch);
+        // The next stretch in proportion to this width rather than the
+        // natural one: a narrow family's face, drawn unscaled at 100, is
+        // scaled from its own stretch below that, and runs far from the
+        // natural width's proportion.
+        const int inProportion = stretch * room / width;
+        if (width <= room) {
             fits = stretch;
-            next = first ? stretch + 1 : (fits + tooWide) / 2;
+            next = std::max(inProportion, stretch + 1);
         } else {
             tooWide = stretch;
-            next = first ? stretch - 1 : (fits + tooWide) / 2;
+            next = std::min(inProportion, stretch - 1);
         }
     }
-    // Qt draws a stretch that the face lacks itself, and within one face the
-    // width grows with the stretch, so halving holds there. A family with a
-    // condensed face switches faces at some stretch, though, and there the
-    // width may drop as the stretch grows (the condensed face drawn wider
-    // than the regular one drawn narrower). Each face serves one run of
-    // stretches; if the widest one comes in another face than the one found,
-    // every stretch above the one found is tried, widest first.
-    const auto faceAt = [&](int stretch) {
-        font.setStretch(stretch);
-        const QFontInfo face(font);
+    const int found = std::max(fits, Narrowest);
+    // A family with a condensed face switches faces at some stretch, though,
+    // and there the width may drop as the stretch grows (the condensed face
+    // drawn wider than the regular one drawn narrower). Each face serves one
+    // run of stretches, and the natural font is the one at 100: if the face
+    // found is the natural one, it serves every stretch above the one found
+    // and the stretch next to it settles it. If not, every stretch above
+    // the one found is tried, widest first.
+    const auto faceOf = [](const QFont &of) {
+        const QFontInfo face(of);
         return std::pair(face.family(), face.styleName());
     };
-    const int found = std::max(fits, Narrowest);
-    if (found + 1 < Widest && faceAt(found) != faceAt(Widest)) {
+    font.setStretch(found);
+    if (found < Widest && faceOf(font) != faceOf(given)) {
         for (int stretch = Widest; stretch > found; --stretch) {
-            if (fitsAt(stretch)) {
+            if (widthAt(stretch) <= room) {
                 return font;
             }
         }
+        font.setStretch(found);
     }
-    font.setStretch(found);
     return font;
 }
 } // namespace
@@ -145,7 +174,7 @@ QFont fitWidth(QFont font, const QString &widest, int room)
     if (kept != fitted.constEnd()) {
         return *kept;
     }
-    const QFont result = fitWidthOnce(std::move(font), widest, room);
+    const QFont result = fitWidthOnce(font, widest, room);
     fitted.insert(key, result);
     return result;
 }

@@ -78,6 +78,11 @@ bench=(
     libxcb1-dev libxcb-damage0-dev pkg-config xvfb dbus
     # the key-latency benchmark presses keys through the X server (XTest)
     libxcb-xtest0-dev
+    # the start-up benchmark's second floor: Debian's katakana drill, a GTK
+    # program that looks fonts up only as it needs them (installed without
+    # its recommended Japanese faces, so the machine's font set stays as it
+    # is; the benchmark brings a learner's faces in a folder of its own)
+    kanatest
     # the start-up timeline: a sampling profile and instruction counts
     linux-perf valgrind
     # the screenshots are taken by a player at the keyboard

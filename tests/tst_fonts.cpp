@@ -1,6 +1,7 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -63,6 +64,25 @@ private slots:
             QCOMPARE_EQ(fitted.family(), font.family());
             QCOMPARE_EQ(fitted.pixelSize(), font.pixelSize());
             QCOMPARE_EQ(fitted.bold(), font.bold());
+        }
+    }
+
+    // The narrow face is asked for where the desktop has it, and only there:
+    // a missing family costs every font loaded in it a look-up against all
+    // installed faces. Run once more without the narrow face.
+    void asksForTheNarrowFaceOnlyWhereInstalled()
+    {
+        const QString narrow = QStringLiteral("Liberation Sans Narrow");
+        const QStringList installed = QFontDatabase::families();
+        const bool hasNarrow =
+            std::any_of(installed.cbegin(), installed.cend(), [&](const QString &family) {
+                return family.compare(narrow, Qt::CaseInsensitive) == 0 ||
+                       family.startsWith(narrow + QLatin1String(" ["), Qt::CaseInsensitive);
+            });
+        for (const int pixelSize : {11, 17, 20}) {
+            const QStringList families = forms::formFont(Face::MsSansSerif, pixelSize).families();
+            QCOMPARE_EQ(families.contains(narrow), hasNarrow && pixelSize >= 17);
+            QCOMPARE_EQ(families.last(), QStringLiteral("Liberation Sans"));
         }
     }
 
