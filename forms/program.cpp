@@ -116,11 +116,11 @@ std::unique_ptr<Windows> Windows::startUp(quiz::RandomSource &random, Services *
     }
     windows->services_.firstFrameShown();
     windows->marks_ = std::make_unique<StepMarks>();
-    // The other windows are made one at each turn of the event loop, so
-    // that a key the start window answers itself (a letter of the name, a
-    // move of the focus) waits for one short step at most: the fonts and
-    // lines each window needs are readied first, one at a turn, so that the
-    // window's own making is short too. Each window is made once the second
+    // The other windows are made in short steps, one at each turn of the
+    // event loop, so that a key the start window answers itself (a letter
+    // of the name, a move of the focus) waits for one short step at most:
+    // the fonts and lines each window needs are readied first, each a step
+    // of its own, so that the window's own making is short too. Each window is made once the second
     // thread has decoded its pictures, so that the event loop goes on
     // meanwhile, or once the picture wait has passed, decoding them itself.
     // Any handler, which may reach them, has the rest made first.

@@ -49,7 +49,9 @@ public:
 
     // Start-up: makes the start window and shows it; once its first frame
     // is on screen, the start window takes input, and the other four are
-    // made in the same order, one at each turn of the event loop. The
+    // made in the same order, in short steps, one step at a turn of the
+    // event loop: each font and fitted line a window needs, then the window
+    // itself. The
     // player sees the start window sooner, and a key it answers itself is
     // not kept waiting; every handler, whether the player's or a screen
     // reader's, finds all five windows there, or is refused where they
