@@ -11,6 +11,14 @@
 namespace forms {
 
 namespace {
+// The font families the windows ask for by name, each written once, on a
+// line marked as one: the package check (packaging/check-installed.sh) reads
+// these lines and checks that each family comes from a package the program
+// depends on.
+const QString DejaVuSans = QStringLiteral("DejaVu Sans");                      // family
+const QString LiberationSans = QStringLiteral("Liberation Sans");              // family
+const QString LiberationSansNarrow = QStringLiteral("Liberation Sans Narrow"); // family
+
 std::function<void(const QString &)> &fontWatch()
 {
     static std::function<void(const QString &)> watch;
@@ -38,7 +46,7 @@ void tellWatch(const QFont &font, const QString *widest = nullptr, int room = 0)
 bool hasNarrowFace()
 {
     static const bool has = [] {
-        const QString narrow = QStringLiteral("Liberation Sans Narrow");
+        const QString &narrow = LiberationSansNarrow;
         const QStringList families = QFontDatabase::families();
         // A family that more than one foundry makes is listed as "family [foundry]".
         return std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
@@ -61,11 +69,11 @@ QFont formFont(Face face, int pixelSize, bool bold)
     // A distribution may stop shipping a narrow face (Debian 13 moved it to a
     // package of its own): without it the line is set in Liberation Sans,
     // and the windows narrow their longest lines to fit (fitWidth).
-    QStringList families{QStringLiteral("DejaVu Sans")};
+    QStringList families{DejaVuSans};
     if (face == Face::MsSansSerif) {
-        families = {QStringLiteral("Liberation Sans")};
+        families = {LiberationSans};
         if (pixelSize >= 17 && hasNarrowFace()) {
-            families.prepend(QStringLiteral("Liberation Sans Narrow"));
+            families.prepend(LiberationSansNarrow);
         }
     }
     QFont font;

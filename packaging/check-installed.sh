@@ -130,10 +130,11 @@ fi
 echo "every library and plugin the program has loaded comes from its dependencies" \
     "(the default font, $default_family, is the desktop's)"
 
-# The families the windows name are the string literals of forms/fonts.cpp,
-# the one place that chooses them; each in its regular and bold weights.
-mapfile -t families < <(grep -o 'QStringLiteral("[^"]*")' "$root/forms/fonts.cpp" |
-    sed 's/^QStringLiteral("//; s/")$//' | sort -u)
+# The families the windows name are written once each in forms/fonts.cpp,
+# the one place that chooses them, on lines marked "// family"; each is
+# checked in its regular and bold weights.
+mapfile -t families < <(grep -E '^const QString [A-Za-z]+ = QStringLiteral\("[^"]+"\); +// family$' \
+    "$root/forms/fonts.cpp" | sed -E 's/.*QStringLiteral\("([^"]+)"\).*/\1/' | sort -u)
 [ ${#families[@]} -gt 0 ] || fail "no font family found in forms/fonts.cpp"
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//' | grep .)
 for family in "${families[@]}"; do
