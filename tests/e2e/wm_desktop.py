@@ -570,6 +570,29 @@ class Player:
                 raise Failure(f"{step}: the start window flashed on screen on the way to the "
                               f"results (mapped {maps} times)")
 
+    def close_results(self, step, quiz_at):
+        """The results' Close button (row 15): the start window comes up 50
+        pixels above where the quiz window stood. Returns its place."""
+        key("Return")
+        self.expect_visible(step, ["start"])
+        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
+                                     on=quiz_at)
+        self.expect_active(step, "start", None, None)
+        return start_at
+
+    def quit_from_start(self):
+        """The start window's close box, confirmed (row 6): the program ends
+        with 0."""
+        self.desktop.request_close(self.window("start"))
+        self.confirm_yes("row 6, start closed by its close box")
+        try:
+            code = self.program.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
+        if code != 0:
+            raise Failure(f"the program exited with {code}")
+        log("the program exited with 0")
+
     def about_and_help(self, kind, at, help_place):
         """About and Help! from the start or quiz window, each closed again;
         returns where the help window stood."""
@@ -688,12 +711,7 @@ class Player:
         self.expect_active(step, "quiz", TEXT, "Your answer")
         self.answer_questions(10)
         self.expect_results("rows 13 and 14, results of quiz 1", quiz_at)
-        key("Return")
-        step = "row 15, results closed by their Close button"
-        self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
-                                     on=quiz_at)
-        self.expect_active(step, "start", None, None)
+        start_at = self.close_results("row 15, results closed by their Close button", quiz_at)
         help_at = self.about_and_help("start", start_at, scaled(HELP_DESIGNED))
 
         # A second quiz; after its first answer a new openbox replaces the
@@ -723,23 +741,10 @@ class Player:
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(9)
         self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
-        key("Return")
-        step = "row 15, results of quiz 2 closed"
-        self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
-                                     on=quiz_at)
-        self.expect_active(step, "start", None, None)
+        start_at = self.close_results("row 15, results of quiz 2 closed", quiz_at)
         self.about_and_help("start", start_at, help_at)
 
-        self.desktop.request_close(self.window("start"))
-        self.confirm_yes("row 6, start closed by its close box")
-        try:
-            code = self.program.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
-        if code != 0:
-            raise Failure(f"the program exited with {code}")
-        log("the program exited with 0")
+        self.quit_from_start()
 
     def play(self):
         wait_for("the start window", lambda: self.window("start"))
@@ -774,12 +779,7 @@ class Player:
         self.about_and_help("quiz", quiz_at, help_at)
         self.answer_questions(10)
         self.expect_results("rows 13 and 14, results of quiz 1", quiz_at)
-        key("Return")
-        step = "row 15, results closed by their Close button"
-        self.expect_visible(step, ["start"])
-        start_at = self.expect_place(step, "start", (quiz_at[0], quiz_at[1] - 50 * SCALE),
-                                     on=quiz_at)
-        self.expect_active(step, "start", None, None)
+        start_at = self.close_results("row 15, results closed by their Close button", quiz_at)
         # The user moves the start window: the next quiz comes up there. Up
         # and left, so that the quiz window fits there on every screen; with
         # two monitors, onto the right one, so low that the quiz window,
@@ -856,15 +856,7 @@ class Player:
         self.expect_active(step, "start", None, None)
 
         # The start window's close box, confirmed (row 6).
-        self.desktop.request_close(self.window("start"))
-        self.confirm_yes("row 6, start closed by its close box")
-        try:
-            code = self.program.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {WAIT:.0f} s after quitting was confirmed")
-        if code != 0:
-            raise Failure(f"the program exited with {code}")
-        log("the program exited with 0")
+        self.quit_from_start()
 
 
 def main(app, manager, work, dpi, monitors=""):
