@@ -63,6 +63,7 @@ if [ "${1:-}" != --inside ]; then
 
     missing=()
     command -v mmdebstrap >/dev/null || missing+=(mmdebstrap)
+    command -v gpg >/dev/null || missing+=(gpg) # mmdebstrap checks the archive's keys with it
     command -v unshare >/dev/null || missing+=(util-linux)
     if [ ${#missing[@]} -gt 0 ]; then
         apt-get update -qq
