@@ -102,23 +102,15 @@ std::optional<QMargins> Form::frame() const
             return around;
         }
     }
-    if (std::optional<QMargins> last = frameLastOnScreen()) {
+    if (std::optional<QMargins> last = frame_.margins()) {
         return last;
     }
     return learnedFrame(frameKind_).margins();
 }
 
-std::optional<QMargins> Form::frameLastOnScreen() const
-{
-    if (frame_ && frameSerial_ == windowManagerSerial()) {
-        return frame_;
-    }
-    return std::nullopt;
-}
-
 void Form::askFrame()
 {
-    if (frameLastOnScreen() || learnedFrame(frameKind_).known()) {
+    if (frame_.margins() || learnedFrame(frameKind_).known()) {
         return;
     }
     // The window manager answers for the window's hints: its fixed size
@@ -129,7 +121,7 @@ void Form::askFrame()
 
 void Form::learnFrame()
 {
-    if (isVisible() || frameLastOnScreen()) {
+    if (isVisible() || frame_.margins()) {
         return;
     }
     FrameOfKind &kind = learnedFrame(frameKind_);
@@ -168,8 +160,7 @@ void Form::rememberPlace()
     // it was placed.
     if (isVisible() && testAttribute(Qt::WA_WState_Created)) {
         if (const std::optional<QMargins> around = frameAround(this)) {
-            frame_ = around;
-            frameSerial_ = windowManagerSerial();
+            frame_.learn(around);
             learnedFrame(frameKind_).seen(around);
             place_ = clientOnScreen(this) - QPoint(around->left(), around->top());
         }

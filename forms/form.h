@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "colours.h"
 #include "disabledlook.h"
+#include "frameofkind.h"
 #include "services.h"
 
 #include <QColor>
@@ -133,12 +134,8 @@ private:
     Services &services_;
     QWidget *client_;
     Frame frameKind_;
-    QPoint place_; // in the screen's pixels
-    // The frame it had when last on screen, under the window manager that
-    // drew it (windowManagerSerial).
-    std::optional<QMargins> frame_;
-    unsigned frameSerial_ = 0;
-    std::optional<QMargins> frameLastOnScreen() const;
+    QPoint place_;      // in the screen's pixels
+    LearntFrame frame_; // the frame it had when last on screen
     QColor colour_;
     QPointer<QWidget> focusWhileDisabled_;
     DisabledEditLook editLook_;

@@ -18,19 +18,24 @@ constexpr QMargins CommonFrame(5, 37, 5, 5);
 
 // The frame last seen around any window with a title bar, of whatever kind,
 // under the window manager that runs: the best guess for a kind not seen yet.
-struct TitledFrameSeen
+LearntFrame &titledFrameSeen()
 {
-    std::optional<QMargins> margins;
-    unsigned serial = 0;
-};
-
-TitledFrameSeen &titledFrameSeen()
-{
-    static TitledFrameSeen frame;
+    static LearntFrame frame;
     return frame;
 }
 
 } // namespace
+
+void LearntFrame::learn(const std::optional<QMargins> &margins)
+{
+    margins_ = margins;
+    serial_ = windowManagerSerial();
+}
+
+std::optional<QMargins> LearntFrame::margins() const
+{
+    return serial_ == windowManagerSerial() ? margins_ : std::nullopt;
+}
 
 std::optional<QMargins> FrameOfKind::margins() const
 {
@@ -52,11 +57,7 @@ QMargins FrameOfKind::room(const QScreen *screen) const
     if (const std::optional<QMargins> known = margins()) {
         return *known;
     }
-    const TitledFrameSeen &titled = titledFrameSeen();
-    if (titled.margins && titled.serial == windowManagerSerial()) {
-        return *titled.margins;
-    }
-    return toScreenPixels(screen, CommonFrame);
+    return titledFrameSeen().margins().value_or(toScreenPixels(screen, CommonFrame));
 }
 
 void FrameOfKind::ask(QWidget *window)
@@ -124,7 +125,7 @@ void FrameOfKind::seen(const std::optional<QMargins> &margins)
         margins_ = margins;
         asked_ = 0;
         if (margins->top() > 0) {
-            titledFrameSeen() = {margins, serial_};
+            titledFrameSeen().learn(margins);
         }
     }
 }

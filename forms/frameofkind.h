@@ -10,6 +10,20 @@ class QWindow;
 
 namespace forms {
 
+// A frame as learnt under the window manager that ran then
+// (windowManagerSerial): unknown again once another runs.
+class LearntFrame
+{
+public:
+    void learn(const std::optional<QMargins> &margins);
+    // The frame learnt, while the window manager it was learnt under runs.
+    std::optional<QMargins> margins() const;
+
+private:
+    std::optional<QMargins> margins_;
+    unsigned serial_ = 0;
+};
+
 // The frame the windows of one kind get (titled windows, borderless ones,
 // message boxes), in the screen's pixels: the window manager's answer to a
 // question asked before the first of them is shown, then the one last seen
