@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return forms::runProgram(argc, argv);
+    return sorvel::runProgram(argc, argv);
 }

@@ -237,7 +237,7 @@ QPixmap loadPixmap(const QString &path, const QString &name, qreal ratio, QImage
 
 } // namespace
 
-bool requestWindowPictures(std::initializer_list<WindowPicture> pictures, QObject *context,
+bool requestWindowPictures(const std::vector<WindowPicture> &pictures, QObject *context,
                            std::function<void()> decoded)
 {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
@@ -338,7 +338,8 @@ struct PicturePrefetch::State
     std::future<void> thread;
 };
 
-PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make_unique<State>())
+PicturePrefetch::PicturePrefetch(std::function<void()> first, std::vector<WindowPicture> order)
+    : state_(std::make_unique<State>())
 {
     // Qt takes the first thread that uses it for the program's main thread.
     // Decoding uses it, and the thread below may get there before this one
@@ -353,9 +354,8 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first) : state_(std::make
         shared.pictures.push_back(
             {size, WindowPicture::Start, false, Prefetched::Stage::Waiting, {}, false});
     }
-    for (const WindowPicture picture : WindowPictures) {
-        shared.pictures.push_back(
-            {0, picture, picture != WindowPicture::Start, Prefetched::Stage::Waiting, {}, false});
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        shared.pictures.push_back({0, order[i], i > 0, Prefetched::Stage::Waiting, {}, false});
     }
     News &news = state_->news;
     state_->thread = std::async(std::launch::async, [first = std::move(first), &shared, &news]() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -42,7 +43,7 @@ QPixmap windowPicture(WindowPicture picture);
 // are wanted soon (it holds back all but the start window's until then), and
 // once it has, decoded calls back on the main thread, unless context is gone
 // by then. For the main thread only.
-bool requestWindowPictures(std::initializer_list<WindowPicture> pictures, QObject *context,
+bool requestWindowPictures(const std::vector<WindowPicture> &pictures, QObject *context,
                            std::function<void()> decoded);
 
 // A katakana picture for showing on screen: the 8-bit picture that
@@ -60,27 +61,26 @@ QIcon windowIcon();
 QList<int> windowIconSizes();
 
 // While one of these lives, a thread of its own first runs the work it is
-// given, then decodes the icon's pictures and every window picture, in the
-// order start-up asks for them. windowIcon() and windowPicture() take each
-// decoded picture from it once, instead of decoding it again, so the
-// decoding overlaps the rest of start-up. The icon and the start window's
-// picture come first; the other windows' pictures wait until one of them is
-// requested, so that they leave the processors to the start window's first
-// frame. The window pictures are decoded for the device pixel ratio the
-// screens have: until the application object has told it (useScreens()),
-// for a ratio of 1; a picture decoded for another ratio than the one told,
-// and not taken yet, is decoded again. The thread runs only on processor
-// time that nothing else wants, so no picture waits for it: one asked for
-// before it is decoded is decoded by the one who asks, and the thread skips
-// it (a busy machine may give the thread no time at all: whoever holds work
-// back for requestWindowPictures() gives up after a bound). It may be made
-// before the application object: it reads only the embedded pictures. One
-// at a time, made on the main thread; its end waits for the thread, and
-// pictures still held back are then not decoded.
+// given, then decodes the icon's pictures and the window pictures, in the
+// order given: the order in which start-up makes the windows. windowIcon() and windowPicture() take
+// each decoded picture from it once, instead of decoding it again, so the decoding overlaps the
+// rest of start-up. The icon and the start window's picture come first; the other windows' pictures
+// wait until one of them is requested, so that they leave the processors to the start window's
+// first frame. The first of the order is the first window's picture. The window pictures are
+// decoded for the device pixel ratio the screens have: until the application object has told it
+// (useScreens()), for a ratio of 1; a picture decoded for another ratio than the one told, and not
+// taken yet, is decoded again. The thread runs only on processor time that nothing else wants, so
+// no picture waits for it: one asked for before it is decoded is decoded by the one who asks, and
+// the thread skips it (a busy machine may give the thread no time at all: whoever holds work back
+// for requestWindowPictures() gives up after a bound). It may be made before the application
+// object: it reads only the embedded pictures. One at a time, made on the main thread; its end
+// waits for the thread, and pictures still held back are then not decoded.
 class PicturePrefetch
 {
 public:
-    explicit PicturePrefetch(std::function<void()> first = {});
+    explicit PicturePrefetch(std::function<void()> first = {},
+                             std::vector<WindowPicture> order = {WindowPictures.begin(),
+                                                                 WindowPictures.end()});
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch &) = delete;
     PicturePrefetch &operator=(const PicturePrefetch &) = delete;

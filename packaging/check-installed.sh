@@ -130,12 +130,12 @@ fi
 echo "every library and plugin the program has loaded comes from its dependencies" \
     "(the default font, $default_family, is the desktop's)"
 
-# The families the windows name are written once each in forms/fonts.cpp,
+# The families the windows name are written once each in desktop/fonts.cpp,
 # the one place that chooses them, on lines marked "// family"; each is
 # checked in its regular and bold weights.
 mapfile -t families < <(grep -E '^const QString [A-Za-z]+ = QStringLiteral\("[^"]+"\); +// family$' \
-    "$root/forms/fonts.cpp" | sed -E 's/.*QStringLiteral\("([^"]+)"\).*/\1/' | sort -u)
-[ ${#families[@]} -gt 0 ] || fail "no font family found in forms/fonts.cpp"
+    "$root/desktop/fonts.cpp" | sed -E 's/.*QStringLiteral\("([^"]+)"\).*/\1/' | sort -u)
+[ ${#families[@]} -gt 0 ] || fail "no font family found in desktop/fonts.cpp"
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//' | grep .)
 for family in "${families[@]}"; do
     for weight in regular bold; do

@@ -121,7 +121,7 @@ private slots:
         QTest::keyClicks(Form3->Edit1, "1");
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         QVERIFY(WindowTestKit::settle(Form1));
-        QCOMPARE(forms::quizState().PlayerName, inBox.toStdString());
+        QCOMPARE(sorvel::quizState().PlayerName, inBox.toStdString());
         QVERIFY(playsOn(1, 1));
         QVERIFY(WindowTestKit::settle(Form4));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form4"});
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(chooseCustom());
         enter(Form3->Edit1, input, paste);
         QCOMPARE(Form3->Edit1->text(), inBox);
-        forms::disable(Form1); // to see whether the quiz window is enabled
+        sorvel::disable(Form1); // to see whether the quiz window is enabled
         if (press == "Start") {
             QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         } else {
@@ -233,16 +233,16 @@ private slots:
         QCOMPARE(kit.services.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(kit.services.errors, error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(Form1->isEnabled(), questions > 0 && press != "Start");
-        forms::enable(Form1);
+        sorvel::enable(Form1);
 
         if (questions > 0) {
-            QCOMPARE(forms::quizState().QuestionTarget, double(questions));
+            QCOMPARE(sorvel::quizState().QuestionTarget, double(questions));
             QVERIFY(playsOn(1, questions));
             return;
         }
         // Refused: the start window stands as it was, and a preset still
         // starts a quiz.
-        QCOMPARE(forms::quizState().QuestionTarget, 45.0);
+        QCOMPARE(sorvel::quizState().QuestionTarget, 45.0);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
         QVERIFY(Form3->isEnabled() && Form3->RadioButton5->isChecked());
         QCOMPARE(Form3->Edit1->text(), inBox);
@@ -309,7 +309,7 @@ private slots:
         if (verdict.isEmpty()) {
             // Nothing judged: no echo, no count, Next still off.
             QVERIFY(Form1->Label4->text().isEmpty());
-            QCOMPARE(forms::quizState().AskedCount, 0.0);
+            QCOMPARE(sorvel::quizState().AskedCount, 0.0);
             QVERIFY(!Form1->Button2->isEnabled());
             QVERIFY(playsOn(1, 10));
             return;
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(Form1->Label4->text(), "You entered: " + inBox);
         QVERIFY(showsAsTyped(Form1->Label4));
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
-        QCOMPARE(forms::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
+        QCOMPARE(sorvel::quizState().MistakeCount, verdict == "Mistake" ? 1 : 0);
         QTest::keyClick(Form1->Button2, Qt::Key_Return);
         QVERIFY(WindowTestKit::settle());
         QVERIFY(playsOn(2, 10));

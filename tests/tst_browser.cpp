@@ -1,6 +1,6 @@
+#include "desktopservices.h"
 #include "environment.h"
 #include "launchfeedback.h"
-#include "services.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -29,7 +29,7 @@ private slots:
         // The launch id is the program's own, out of the environment before
         // any second thread reads it.
         QVERIFY(!qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
-        QCOMPARE(forms::launchId(), QByteArray("menu-launch_TIME42"));
+        QCOMPARE(sorvel::launchId(), QByteArray("menu-launch_TIME42"));
     }
 
     // The message that ends a launcher's feedback, quoted where the id
@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(QByteArray, id);
         QFETCH(QByteArray, message);
-        QCOMPARE(forms::launchRemoveMessage(id), message);
+        QCOMPARE(sorvel::launchRemoveMessage(id), message);
     }
 
     // What the opener is given of the environment: the start environment
@@ -95,7 +95,7 @@ private:
     QStringList opened()
     {
         if (opened_.isEmpty()) {
-            forms::DesktopServices().openUrl(page());
+            sorvel::DesktopServices().openUrl(page());
             const QString record = folder_ + QStringLiteral("/opened");
             const QDeadlineTimer deadline(10000);
             while (!QFile::exists(record) && !deadline.hasExpired()) {
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     qunsetenv("QT_QPA_PLATFORM");
     qunsetenv("NO_AT_BRIDGE");
 
-    forms::prepareEnvironment();
+    sorvel::prepareEnvironment();
     // The services are made, as in the program, once the application object
     // exists; its platform is no display's here.
     std::vector<char *> arguments(argv, argv + argc);

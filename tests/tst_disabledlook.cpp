@@ -21,7 +21,7 @@ namespace {
 
 // Rests the pointer on the window's picture, in a corner where no control
 // stands.
-void restPointer(forms::Form *form)
+void restPointer(sorvel::Form *form)
 {
     QTest::mouseMove(form->client(), QPoint(5, 5));
 }
@@ -34,7 +34,7 @@ QImage look(QWidget *w)
 // The window as it looks enabled while another window is the active one and
 // the pointer is elsewhere (a window shows no focus then, and no control
 // under the pointer).
-QImage lookWhileInactive(forms::Form *form)
+QImage lookWhileInactive(sorvel::Form *form)
 {
     QWidget other;
     other.setGeometry(0, 0, 50, 50);
@@ -56,7 +56,7 @@ QImage lookWhileInactive(forms::Form *form)
 
 // A window with something in every kind of control: text in a text box,
 // a chosen radio button, and controls disabled by the program itself.
-forms::Form *prepare(const QString &window)
+sorvel::Form *prepare(const QString &window)
 {
     if (window == "Form3") {
         QTest::keyClicks(Form3->Edit2, "Aiko");
@@ -102,7 +102,7 @@ private slots:
             QTest::mouseMove(&corner, QPoint(10, 10));
         }
         WindowTestKit kit;
-        forms::Form *form = prepare(window);
+        sorvel::Form *form = prepare(window);
         QVERIFY(form);
         QVERIFY(WindowTestKit::settle(form));
         restPointer(form);
@@ -112,7 +112,7 @@ private slots:
 
         QAction *open = window == "Form3" ? (help ? Form3->Help2 : Form3->About1)
                                           : (help ? Form1->Help2 : Form1->About1);
-        forms::Form *opened = help ? static_cast<forms::Form *>(Form5) : Form2;
+        sorvel::Form *opened = help ? static_cast<sorvel::Form *>(Form5) : Form2;
         // The pointer rests on a button while the window is disabled: the
         // button is not drawn as one the pointer is over.
         QPushButton *button = form == Form3 ? Form3->Button1 : Form1->Button2;
@@ -131,9 +131,9 @@ private slots:
         }
 
         // No key, click, menu or close box reaches it.
-        const std::string name = forms::quizState().PlayerName;
-        const double target = forms::quizState().QuestionTarget;
-        const double asked = forms::quizState().AskedCount;
+        const std::string name = sorvel::quizState().PlayerName;
+        const double target = sorvel::quizState().QuestionTarget;
+        const double asked = sorvel::quizState().AskedCount;
         const QString edit2 = Form3->Edit2->text();
         const QString verdict = Form1->Label1->text();
         const bool start = form == Form3;
@@ -158,9 +158,9 @@ private slots:
         WindowTestKit::systemClose(form);
         QVERIFY(kit.services.questions.isEmpty());
         QCOMPARE(Form3->Edit2->text(), edit2);
-        QCOMPARE(forms::quizState().PlayerName, name);
-        QCOMPARE(forms::quizState().QuestionTarget, target);
-        QCOMPARE(forms::quizState().AskedCount, asked);
+        QCOMPARE(sorvel::quizState().PlayerName, name);
+        QCOMPARE(sorvel::quizState().QuestionTarget, target);
+        QCOMPARE(sorvel::quizState().AskedCount, asked);
         QCOMPARE(Form1->Label1->text(), verdict);
         QVERIFY(!Form3->RadioButton4->isChecked());
         QVERIFY(form->isVisible() && opened->isVisible() && !form->isEnabled());

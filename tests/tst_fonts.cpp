@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QTest>
 
-using forms::Face;
+using sorvel::Face;
 
 namespace {
 
@@ -43,13 +43,13 @@ private slots:
     {
         QTest::addColumn<QFont>("font");
         QTest::addColumn<QString>("text");
-        QTest::newRow("results percentage") << forms::formFont(Face::MsSansSerif, 15) << "100%";
+        QTest::newRow("results percentage") << sorvel::formFont(Face::MsSansSerif, 15) << "100%";
         QTest::newRow("about line")
-            << forms::formFont(Face::MsSansSerif, 11) << "write in our Hompepage :";
+            << sorvel::formFont(Face::MsSansSerif, 11) << "write in our Hompepage :";
         QTest::newRow("narrow face")
-            << forms::formFont(Face::MsSansSerif, 17) << "Correct answer was: TSU";
-        QTest::newRow("bold") << forms::formFont(Face::MsSansSerif, 16, true) << "sorvel.org";
-        QTest::newRow("verdana-like") << forms::formFont(Face::Verdana, 13) << "Questions";
+            << sorvel::formFont(Face::MsSansSerif, 17) << "Correct answer was: TSU";
+        QTest::newRow("bold") << sorvel::formFont(Face::MsSansSerif, 16, true) << "sorvel.org";
+        QTest::newRow("verdana-like") << sorvel::formFont(Face::Verdana, 13) << "Questions";
     }
     void fitsAsTryingEveryStretch()
     {
@@ -59,7 +59,7 @@ private slots:
         QFont narrowest = font;
         narrowest.setStretch(50);
         for (int room = textEnd(narrowest, text) - 2; room < natural; ++room) {
-            const QFont fitted = forms::fitWidth(font, text, room);
+            const QFont fitted = sorvel::fitWidth(font, text, room);
             QCOMPARE_EQ(fitted.stretch(), widestFittingStretch(font, text, room));
             QCOMPARE_EQ(fitted.family(), font.family());
             QCOMPARE_EQ(fitted.pixelSize(), font.pixelSize());
@@ -80,7 +80,7 @@ private slots:
                        family.startsWith(narrow + QLatin1String(" ["), Qt::CaseInsensitive);
             });
         for (const int pixelSize : {11, 17, 20}) {
-            const QStringList families = forms::formFont(Face::MsSansSerif, pixelSize).families();
+            const QStringList families = sorvel::formFont(Face::MsSansSerif, pixelSize).families();
             QCOMPARE_EQ(families.contains(narrow), hasNarrow && pixelSize >= 17);
             QCOMPARE_EQ(families.last(), QStringLiteral("Liberation Sans"));
         }
@@ -89,10 +89,10 @@ private slots:
     // A line that fits already keeps its font untouched.
     void fittingLineKeepsItsFont()
     {
-        const QFont font = forms::formFont(Face::MsSansSerif, 15);
+        const QFont font = sorvel::formFont(Face::MsSansSerif, 15);
         const int natural = textEnd(font, QStringLiteral("100%"));
         for (const int room : {natural, natural + 1, 1000}) {
-            QCOMPARE_EQ(forms::fitWidth(font, QStringLiteral("100%"), room), font);
+            QCOMPARE_EQ(sorvel::fitWidth(font, QStringLiteral("100%"), room), font);
         }
     }
 };

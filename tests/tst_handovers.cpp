@@ -47,7 +47,7 @@ public:
 
     Showings()
     {
-        for (forms::Form *w : WindowTestKit::programWindows()) {
+        for (sorvel::Form *w : WindowTestKit::programWindows()) {
             w->installEventFilter(this);
         }
     }
@@ -55,14 +55,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *w = static_cast<forms::Form *>(watched);
+        auto *w = static_cast<sorvel::Form *>(watched);
         if (event->type() == QEvent::Show) {
             at[w->objectName()] = w->pos();
             shown << w->objectName();
         } else if (event->type() == QEvent::Hide) {
-            const QList<forms::Form *> all = WindowTestKit::programWindows();
+            const QList<sorvel::Form *> all = WindowTestKit::programWindows();
             if (std::none_of(all.begin(), all.end(),
-                             [w](forms::Form *o) { return o != w && o->isVisible(); })) {
+                             [w](sorvel::Form *o) { return o != w && o->isVisible(); })) {
                 wentLast << w->objectName();
             }
         }
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Form4->Button1);
 
         QTest::keyClick(Form4->Button1, Qt::Key_Return);
-        const auto &state = forms::quizState();
+        const auto &state = sorvel::quizState();
         QCOMPARE(state.AskedCount, 0.0);
         QCOMPARE(state.CorrectCount, 0.0);
         QCOMPARE(state.MistakeCount, 0);
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, error);
         WindowTestKit kit;
         QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
-        forms::quizState().QuestionTarget = 0;
+        sorvel::quizState().QuestionTarget = 0;
         QTest::keyClicks(Form1->Edit1, answer == "right" ? WindowTestKit::reading() : answer);
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QVERIFY(WindowTestKit::settle(Form4));
@@ -347,7 +347,7 @@ private slots:
         WindowTestKit kit;
         kit.services.realBoxes = true;
         QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
-        forms::quizState().QuestionTarget = 0;
+        sorvel::quizState().QuestionTarget = 0;
         QTest::keyClicks(Form1->Edit1, "x");
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QTRY_COMPARE(kit.services.errors, QStringList{"Invalid floating point operation."});
@@ -421,8 +421,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, menu);
         WindowTestKit kit;
-        forms::Form *w = WindowTestKit::window(name);
-        forms::show(w);
+        sorvel::Form *w = WindowTestKit::window(name);
+        sorvel::show(w);
         QVERIFY(WindowTestKit::settle());
         const QWindow *window = w->windowHandle();
         QVERIFY(window);
@@ -438,8 +438,8 @@ private slots:
         WindowTestKit kit;
         const QRect screen = Form3->screen()->availableGeometry();
         Form3->move(992, 755);
-        forms::hide(Form3);
-        forms::show(Form3);
+        sorvel::hide(Form3);
+        sorvel::show(Form3);
         QVERIFY(screen.contains(Form3->frameGeometry()));
         QVERIFY(WindowTestKit::startPreset(Form3->RadioButton1));
         QVERIFY(screen.contains(Form1->frameGeometry()));
@@ -507,12 +507,18 @@ private slots:
     // runs its activation handler when it first becomes active.
     void activationAfterAWindowIsDestroyed()
     {
-        class Counting : public forms::Form
+        class Counting : public sorvel::Form
         {
         public:
-            explicit Counting(forms::Services &services)
-                : Form(services, "counting", Frame::Titled, {100, 60}, {40, 80}, quiz::clGray)
+            explicit Counting(sorvel::Services &services)
+                : Form(services, needsNothing(), "counting", Frame::Titled, {100, 60}, {40, 80},
+                       quiz::clGray)
             {
+            }
+            static const sorvel::WindowNeeds &needsNothing()
+            {
+                static const sorvel::WindowNeeds nothing{{}};
+                return nothing;
             }
             int activations = 0;
 
@@ -525,7 +531,7 @@ private slots:
         for (int made = 0; made < 2; ++made) {
             auto *w = new (storage) Counting(services);
             const auto destroy = qScopeGuard([w] { w->~Counting(); });
-            forms::show(w);
+            sorvel::show(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             QCOMPARE(w->activations, 1);
         }

@@ -13,7 +13,7 @@ QRect box(int left, int right, int top, int bottom)
 
 // Every visible control of the window other than its pictures, in client
 // coordinates.
-QList<QWidget *> controls(forms::Form *form)
+QList<QWidget *> controls(sorvel::Form *form)
 {
     QList<QWidget *> found;
     for (QWidget *w : form->client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -125,7 +125,7 @@ private slots:
         auto *line = Form4->findChild<QLabel *>(label);
         QVERIFY(line);
         QVERIFY(line->x() > captionEnds);
-        forms::setCaption(line, label == "Label1" ? "Aiko" : "100%");
+        sorvel::setCaption(line, label == "Label1" ? "Aiko" : "100%");
         QVERIFY2(box(58, 270, 52, 196).contains(line->geometry()), qPrintable(where(line)));
         // The Close button stands on the percentage line, right of its value.
         QVERIFY(box(58, 270, 52, 196).contains(Form4->Button1->geometry()));
@@ -171,12 +171,12 @@ private slots:
         QFETCH(QString, window);
         QFETCH(Texts, texts);
         WindowTestKit kit;
-        forms::Form *form = WindowTestKit::window(window);
+        sorvel::Form *form = WindowTestKit::window(window);
         QVERIFY(form);
         for (auto [name, text] : texts.asKeyValueRange()) {
             auto *label = form->findChild<QLabel *>(name);
             QVERIFY2(label, qPrintable(name));
-            forms::setCaption(label, text);
+            sorvel::setCaption(label, text);
         }
 
         // The client's children in stacking order, bottom first.
@@ -241,8 +241,8 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(QPoint, uncovered);
         WindowTestKit kit;
-        forms::Form *form = WindowTestKit::window(window);
-        forms::show(form);
+        sorvel::Form *form = WindowTestKit::window(window);
+        sorvel::show(form);
         QVERIFY(WindowTestKit::settle(form));
 
         for (QWidget *w : form->client()->findChildren<QWidget *>()) {
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QSize, picture);
         WindowTestKit kit;
-        forms::Form *form = WindowTestKit::window(window);
+        sorvel::Form *form = WindowTestKit::window(window);
         QVERIFY(form);
         const auto *background = form->client()->findChildren<QLabel *>().first();
         QCOMPARE(background->pixmap().deviceIndependentSize().toSize(), picture);

@@ -30,7 +30,7 @@ const QStringList MessagesAPlayerCanCause = {
     QStringLiteral("You have entered too large number of questions."),
 };
 
-QList<forms::Form *> allForms()
+QList<sorvel::Form *> allForms()
 {
     return {Form3, Form1, Form2, Form4, Form5};
 }
@@ -93,7 +93,7 @@ public:
         }
         bool anyVisible = false;
         bool anyTakesInput = false;
-        for (forms::Form *w : allForms()) {
+        for (sorvel::Form *w : allForms()) {
             anyVisible = anyVisible || w->isVisible();
             anyTakesInput = anyTakesInput || (w->isVisible() && w->isEnabled());
         }
@@ -104,7 +104,7 @@ public:
             return "every window on screen is disabled";
         }
 
-        const quiz::QuizState &s = forms::quizState();
+        const quiz::QuizState &s = sorvel::quizState();
         if (Form1->isVisible()) {
             if (s.CorrectCount + s.MistakeCount != s.AskedCount) {
                 return QString("counts: %1 right + %2 wrong != %3 asked")
@@ -256,7 +256,7 @@ private:
     std::vector<Action> possibleActions()
     {
         std::vector<Action> actions;
-        for (forms::Form *w : allForms()) {
+        for (sorvel::Form *w : allForms()) {
             if (!w->isVisible()) {
                 continue;
             }

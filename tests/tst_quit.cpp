@@ -81,10 +81,10 @@ private slots:
             QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
             QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         }
-        forms::Form *asking = inQuiz ? static_cast<forms::Form *>(Form1) : Form3;
+        sorvel::Form *asking = inQuiz ? static_cast<sorvel::Form *>(Form1) : Form3;
         const QStringList visible = WindowTestKit::visibleWindows();
         const QString progress = Form1->Label5->text();
-        const int question = forms::quizState().CurrentIndex;
+        const int question = sorvel::quizState().CurrentIndex;
 
         QStringList boxTexts;
         if (realBox) {
@@ -92,7 +92,7 @@ private slots:
             // second box cannot wait for an answer that never comes.
             kit.services.answerWith = [](const QString &question) {
                 return question == "Are you really want to quit?" &&
-                       forms::DesktopServices().confirm(question);
+                       sorvel::DesktopServices().confirm(question);
             };
             // While the box is up, the window behind it is asked to close once
             // more, as a second click on its close box would; then Enter
@@ -125,8 +125,8 @@ private slots:
         // No other window's close handler ran: the quiz window neither reset
         // nor drew, and it is still where it was.
         QCOMPARE(Form1->Label5->text(), progress);
-        QCOMPARE(forms::quizState().CurrentIndex, question);
-        QCOMPARE(forms::quizState().AskedCount, inQuiz ? 1.0 : 0.0);
+        QCOMPARE(sorvel::quizState().CurrentIndex, question);
+        QCOMPARE(sorvel::quizState().AskedCount, inQuiz ? 1.0 : 0.0);
         QCOMPARE(Form1->isVisible(), visible.contains("Form1"));
     }
 };

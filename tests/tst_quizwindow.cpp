@@ -196,7 +196,7 @@ private slots:
         QTest::keyClicks(Form1->Edit1, "ZZ");
         QTest::keyClick(Form1->Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Form1->Label1->text(), QString("Mistake"));
-        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(sorvel::quizState().AskedCount, 1.0);
     }
 
     void answerBox()
@@ -208,7 +208,7 @@ private slots:
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QVERIFY(Form1->Label4->text().isEmpty());
         QVERIFY(!Form1->Button2->isEnabled());
-        QCOMPARE(forms::quizState().AskedCount, 0.0);
+        QCOMPARE(sorvel::quizState().AskedCount, 0.0);
         // Four characters fit, a fifth does not.
         QTest::keyClicks(Form1->Edit1, "abcde");
         QCOMPARE(Form1->Edit1->text(), QString("abcd"));
@@ -238,7 +238,7 @@ private slots:
         const QPoint quizAt = Form1->pos();
         QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        const int question = forms::quizState().CurrentIndex;
+        const int question = sorvel::quizState().CurrentIndex;
 
         kit.services.answers = {yes};
         if (viaNew) {
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(
             kit.services.questions,
             QStringList{"Do you really want to quit to main menu? All Progress will be lost."});
-        const auto &state = forms::quizState();
+        const auto &state = sorvel::quizState();
         if (!yes) {
             QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
             QCOMPARE(Form1->pos(), quizAt);
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(kit.services.questions, QStringList{"Are you really want to quit?"});
         QCOMPARE(kit.services.terminations, 0);
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(sorvel::quizState().AskedCount, 1.0);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
     }
 
@@ -306,7 +306,7 @@ private slots:
         WindowTestKit kit;
         QVERIFY(startEasy());
         const QPoint quizAt = Form1->pos();
-        const int question = forms::quizState().CurrentIndex;
+        const int question = sorvel::quizState().CurrentIndex;
         QTest::keyClicks(Form1->Edit1, WindowTestKit::reading());
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
         QCOMPARE(Form1->Label1->text(), QString("Correct"));
@@ -322,9 +322,9 @@ private slots:
         QCOMPARE(kit.services.errors, QStringList{"Resource XA not found."});
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(Form1->pos(), quizAt);
-        QCOMPARE(forms::quizState().CurrentIndex, question);
-        QCOMPARE(forms::quizState().AskedCount, 1.0);
-        QCOMPARE(forms::quizState().CorrectCount, 1.0);
+        QCOMPARE(sorvel::quizState().CurrentIndex, question);
+        QCOMPARE(sorvel::quizState().AskedCount, 1.0);
+        QCOMPARE(sorvel::quizState().CorrectCount, 1.0);
         QCOMPARE(Form1->Label1->text(), QString("Correct"));
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QCOMPARE(Form1->Edit1->text(), WindowTestKit::reading());
@@ -334,7 +334,7 @@ private slots:
         kit.random.failing = false;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(WindowTestKit::settle());
-        QCOMPARE(forms::quizState().AskedCount, 1.0);
+        QCOMPARE(sorvel::quizState().AskedCount, 1.0);
         QCOMPARE(Form1->Label5->text(), QString("1/10"));
         QVERIFY(Form1->Label1->text().isEmpty() && Form1->Edit1->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);

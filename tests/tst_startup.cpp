@@ -35,10 +35,10 @@ class TestStartUp : public QObject
         static QStringList made()
         {
             QStringList names;
-            for (const forms::Form *w :
-                 {static_cast<forms::Form *>(Form3), static_cast<forms::Form *>(Form1),
-                  static_cast<forms::Form *>(Form2), static_cast<forms::Form *>(Form4),
-                  static_cast<forms::Form *>(Form5)}) {
+            for (const sorvel::Form *w :
+                 {static_cast<sorvel::Form *>(Form3), static_cast<sorvel::Form *>(Form1),
+                  static_cast<sorvel::Form *>(Form2), static_cast<sorvel::Form *>(Form4),
+                  static_cast<sorvel::Form *>(Form5)}) {
                 if (w) {
                     names << w->objectName();
                 }
@@ -100,9 +100,9 @@ class TestStartUp : public QObject
         QSet<QString> heard;
         FontRequests()
         {
-            forms::watchFontRequests([this](const QString &request) { heard << request; });
+            sorvel::watchFontRequests([this](const QString &request) { heard << request; });
         }
-        ~FontRequests() { forms::watchFontRequests({}); }
+        ~FontRequests() { sorvel::watchFontRequests({}); }
         FontRequests(const FontRequests &) = delete;
         FontRequests &operator=(const FontRequests &) = delete;
     };
@@ -111,21 +111,21 @@ class TestStartUp : public QObject
     // ready what its making needs, and its making.
     struct Kind
     {
-        std::function<std::vector<forms::ReadyStep>()> readySteps;
-        std::function<std::unique_ptr<forms::Form>(WindowTestKit &)> make;
+        std::function<std::vector<sorvel::ReadyStep>()> readySteps;
+        std::function<std::unique_ptr<sorvel::Form>(WindowTestKit &)> make;
     };
     const std::map<QString, Kind> kinds = {
         {"quiz",
-         {&TForm1::readySteps,
+         {[] { return TForm1::needs().steps(); },
           [](WindowTestKit &kit) { return std::make_unique<TForm1>(kit.services, kit.random); }}},
         {"about",
-         {&TForm2::readySteps,
+         {[] { return TForm2::needs().steps(); },
           [](WindowTestKit &kit) { return std::make_unique<TForm2>(kit.services); }}},
         {"results",
-         {&TForm4::readySteps,
+         {[] { return TForm4::needs().steps(); },
           [](WindowTestKit &kit) { return std::make_unique<TForm4>(kit.services); }}},
         {"help",
-         {[] { return std::vector<forms::ReadyStep>(); },
+         {[] { return std::vector<sorvel::ReadyStep>(); },
           [](WindowTestKit &kit) { return std::make_unique<TForm5>(kit.services); }}},
     };
 
@@ -150,7 +150,7 @@ class TestStartUp : public QObject
     }
 
 private slots:
-    void init() { forms::quizState() = {}; }
+    void init() { sorvel::quizState() = {}; }
 
     void firstFrameFirst()
     {
@@ -165,7 +165,8 @@ private slots:
         RecordingServices services;
         quiz::MersenneRandom random(1);
         const assets::PicturePrefetch prefetch;
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
 
         // The first frame went out before the other windows were made; the
         // start window now takes input, the others still to come, and the
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(watch.madeAtInput.isEmpty());
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
         QCOMPARE(WindowTestKit::disabledWindows(), QStringList{});
-        const QPoint startPlace = Form3->place();
+        const QPoint startPlace = Form3->where().place().pixels();
         QVERIFY(Form3->screen()->availableGeometry().contains(Form3->frameGeometry()));
 
         // The clicks come before any other window is made; Start's handler
@@ -187,7 +188,7 @@ private slots:
         const QStringList all{"Form3", "Form1", "Form2", "Form4", "Form5"};
         QCOMPARE(Watch::made(), all);
         QTRY_COMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-        const quiz::QuizState &state = forms::quizState();
+        const quiz::QuizState &state = sorvel::quizState();
         QCOMPARE(state.QuestionTarget, 10.0);
         QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
         QVERIFY(!Form1->Image1->pixmap().isNull());
@@ -198,8 +199,8 @@ private slots:
         QCOMPARE(state.MistakeCount, 0);
         // Give or take the frame, which the start window could not know
         // before its first showing.
-        const QMargins frame = Form3->frame().value_or(QMargins());
-        const QPoint off = Form1->place() - startPlace;
+        const QMargins frame = Form3->where().frame().value_or(sorvel::ScreenFrame()).pixels();
+        const QPoint off = Form1->where().place().pixels() - startPlace;
         QVERIFY2(qAbs(off.x()) <= frame.left() + frame.right() &&
                      qAbs(off.y()) <= frame.top() + frame.bottom(),
                  qPrintable(QStringLiteral("%1, %2 off").arg(off.x()).arg(off.y())));
@@ -214,7 +215,8 @@ private slots:
     {
         RecordingServices services;
         quiz::MersenneRandom random(1);
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
         QCOMPARE(Form3->focusWidget(), Form3->Button1);
         QTest::keyClick(Form3->Button1, Qt::Key_Tab);
         QCOMPARE(Form3->focusWidget(), Form3->RadioButton1);
@@ -222,7 +224,7 @@ private slots:
 
         // One window at a turn, so that a key waits for one at most.
         QVERIFY(madeOneAtATurn());
-        const quiz::QuizState &state = forms::quizState();
+        const quiz::QuizState &state = sorvel::quizState();
         QVERIFY(state.CurrentIndex >= 1 && state.CurrentIndex <= 66);
         QVERIFY(!Form1->Image1->pixmap().isNull());
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form3"});
@@ -255,7 +257,8 @@ private slots:
         });
         prefetch.useScreens(qApp->devicePixelRatio());
         QTRY_VERIFY_WITH_TIMEOUT(stuck, 60000); // an idle-priority thread, on a busy machine
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
         if (heldThroughout) {
             QVERIFY(madeOneAtATurn());
             QVERIFY(stuck);
@@ -302,18 +305,19 @@ private slots:
         RecordingServices services;
         QStringList atOnce;
         {
-            forms::forgetFittedFonts();
+            sorvel::forgetFittedFonts();
             quiz::MersenneRandom random(1);
-            const std::unique_ptr<forms::Windows> windows =
-                forms::Windows::startUp(random, &services);
+            const std::unique_ptr<sorvel::Windows> windows =
+                sorvel::Windows::startUp(random, &services);
             QVERIFY(!Form1);
             windows->finishMaking();
             atOnce = labels();
         }
-        forms::quizState() = {};
-        forms::forgetFittedFonts();
+        sorvel::quizState() = {};
+        sorvel::forgetFittedFonts();
         quiz::MersenneRandom random(1);
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
         QTRY_VERIFY_WITH_TIMEOUT(Form5, 5000);
         QCOMPARE(labels(), atOnce);
         QVERIFY(atOnce.size() >= 15);
@@ -343,7 +347,7 @@ private slots:
         }
         {
             const FontRequests requests;
-            for (const forms::ReadyStep &step : window.readySteps()) {
+            for (const sorvel::ReadyStep &step : window.readySteps()) {
                 step.run();
             }
             readied = requests.heard;
@@ -391,7 +395,8 @@ private slots:
         }
         KitRandom random(1);
         random.failing = true;
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
         QCOMPARE(Watch::made(), QStringList{"Form3"});
         Form3->About1->trigger();
         QCOMPARE(pressed, pressInBox);
@@ -422,7 +427,8 @@ private slots:
         };
         RecordingServices services;
         quiz::MersenneRandom random(1);
-        const std::unique_ptr<forms::Windows> windows = forms::Windows::startUp(random, &services);
+        const std::unique_ptr<sorvel::Windows> windows =
+            sorvel::Windows::startUp(random, &services);
         qApp->removeEventFilter(&watch);
 
         QVERIFY(disabledToReader);

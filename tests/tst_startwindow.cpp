@@ -18,7 +18,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QString("SORVEL-K v1.1"));
         }
         // A question already waits in the hidden quiz window.
-        QVERIFY(quiz::KanaTable::isRow(forms::quizState().CurrentIndex));
+        QVERIFY(quiz::KanaTable::isRow(sorvel::quizState().CurrentIndex));
         QVERIFY(!Form1->Image1->pixmap().isNull());
         QCOMPARE(Form1->Image1->pos(), QPoint(52, 123));
         // Pressing Start (Enter presses the focused button) with no length
@@ -48,8 +48,8 @@ private slots:
         QVERIFY(WindowTestKit::startPreset(radio));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
         QCOMPARE(Form1->pos(), startAt);
-        QCOMPARE(forms::quizState().QuestionTarget, questions);
-        QCOMPARE(forms::quizState().PlayerName, std::string("Aiko"));
+        QCOMPARE(sorvel::quizState().QuestionTarget, questions);
+        QCOMPARE(sorvel::quizState().PlayerName, std::string("Aiko"));
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
     }
 
@@ -61,7 +61,7 @@ private slots:
         QTest::mouseClick(Form3->RadioButton2, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(!Form3->Edit1->isEnabled());
         QCOMPARE(Form3->Edit1->text(), QString("30"));
-        QCOMPARE(forms::quizState().QuestionTarget, 25.0);
+        QCOMPARE(sorvel::quizState().QuestionTarget, 25.0);
         QTest::mouseClick(Form3->RadioButton5, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(Form3->Edit1->isEnabled());
         QCOMPARE(Form3->Edit1->text(), QString("30"));
@@ -116,7 +116,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
             QCOMPARE(QApplication::focusWidget(), radio);
             QVERIFY(radio->isChecked());
-            QCOMPARE(forms::quizState().QuestionTarget, count);
+            QCOMPARE(sorvel::quizState().QuestionTarget, count);
             QVERIFY(!Form3->Edit1->isEnabled());
         }
         // And down again to Custom, which moves the focus on as before.
@@ -209,7 +209,7 @@ private slots:
         QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {},
                           Form3->Button1->mapTo(Form3, QPoint(10, 10)));
         QCOMPARE(WindowTestKit::visibleWindows(), QStringList{"Form1"});
-        QCOMPARE(forms::quizState().QuestionTarget, questions);
+        QCOMPARE(sorvel::quizState().QuestionTarget, questions);
     }
     // A radio button takes the focus, and with it its length's count, from a
     // click anywhere on it; the same click must choose it, or the window
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!Form3->RadioButton3->isChecked());
         QTest::mouseClick(Form3->Button1, Qt::LeftButton);
         QVERIFY(WindowTestKit::settle(Form1));
-        QCOMPARE(forms::quizState().QuestionTarget, questions);
+        QCOMPARE(sorvel::quizState().QuestionTarget, questions);
     }
 
     // However a radio button comes by the focus, and with it its length's
@@ -275,7 +275,7 @@ private slots:
         for (const auto &[radio, count] : presets) {
             if (radio->isChecked()) {
                 ++chosen;
-                QCOMPARE(forms::quizState().QuestionTarget, count);
+                QCOMPARE(sorvel::quizState().QuestionTarget, count);
                 QCOMPARE(QApplication::focusWidget(), radio);
             }
         }
@@ -331,7 +331,7 @@ private slots:
         box->setGeometry(10, 10, 60, 20);
         QList<QRadioButton *> radios;
         QList<int> ran(3, 0);
-        auto *enters = new forms::RadioEnter(&window);
+        auto *enters = new sorvel::RadioEnter(&window);
         for (int i = 0; i < 3; ++i) {
             auto *radio = new QRadioButton(QString(QChar('a' + i)), &window);
             radio->setObjectName(radio->text());

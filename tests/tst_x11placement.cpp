@@ -1,13 +1,16 @@
 // On a real X server (tests/e2e/x11_session.sh): the window-manager code
 // under window managers of each kind, and each behaviour of Qt's that the
-// placement and start-up lean on (forms/qtinternals.h), so that a Qt that
+// program leans on (docs/ARCHITECTURE.md lists them), so that a Qt that
 // stops behaving so fails here rather than on a player's desktop. Run at
 // 96 dpi and at 144 (150 per cent), where Qt tells the window manager size
 // steps of its own.
 
-#include "frameofkind.h"
-#include "qtinternals.h"
-#include "screenpixels.h"
+#include "firstframe.h"
+#include "frames.h"
+#include "inputmethod.h"
+#include "pixels.h"
+#include "placing.h"
+#include "screenreader.h"
 #include "windowmanager.h"
 #include "x11.h"
 
@@ -39,8 +42,8 @@
 #include <qpa/qplatformintegration.h>
 #include <thread>
 
-using forms::WindowManager;
-using forms::x11::reply;
+using sorvel::WindowManager;
+using sorvel::x11::reply;
 
 // What a failed comparison prints.
 char *toString(const std::optional<QPoint> &p)
@@ -80,7 +83,7 @@ template <typename Condition> bool waitUntil(Condition condition, int patienceMs
 
 xcb_connection_t *qtConnection()
 {
-    return forms::x11::connection();
+    return sorvel::x11::connection();
 }
 
 xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
@@ -99,8 +102,8 @@ xcb_window_t idOf(const QWidget *w)
 // after all it has sent.
 std::vector<uint32_t> sizeHints(const QWidget *w)
 {
-    return forms::x11::property(qtConnection(), idOf(w), XCB_ATOM_WM_NORMAL_HINTS,
-                                XCB_ATOM_WM_SIZE_HINTS);
+    return sorvel::x11::property(qtConnection(), idOf(w), XCB_ATOM_WM_NORMAL_HINTS,
+                                 XCB_ATOM_WM_SIZE_HINTS);
 }
 
 // The root window's _NET_CLIENT_LIST, the windows a window manager says it
@@ -110,7 +113,7 @@ std::optional<std::vector<uint32_t>> clientList()
     xcb_connection_t *c = qtConnection();
     const auto list = reply(xcb_get_property_reply(
         c,
-        xcb_get_property(c, 0, forms::x11::rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"),
+        xcb_get_property(c, 0, sorvel::x11::rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"),
                          XCB_ATOM_WINDOW, 0, 1024),
         nullptr));
     if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32) {
@@ -154,6 +157,18 @@ QSize sizeOnScreen(const QWidget *w)
     return answer ? QSize(answer->width, answer->height) : QSize();
 }
 
+// A frame as the X server has it, in its own pixels.
+std::optional<QMargins> plain(const std::optional<sorvel::ScreenFrame> &frame)
+{
+    return frame ? std::optional(frame->pixels()) : std::nullopt;
+}
+
+// Where the top-left corner of a window's client area stands on the screen.
+QPoint clientOnScreen(const QWidget *w)
+{
+    return sorvel::clientOnScreen(w).pixels();
+}
+
 // Where the outer frame's top-left corner stands, once the window manager
 // has framed the window; none before.
 std::optional<QPoint> outerPlace(const QWidget *w)
@@ -161,11 +176,11 @@ std::optional<QPoint> outerPlace(const QWidget *w)
     if (mapState(w) != XCB_MAP_STATE_VIEWABLE) {
         return std::nullopt;
     }
-    const std::optional<QMargins> frame = forms::frameAround(w);
+    const std::optional<QMargins> frame = plain(sorvel::frameAround(w));
     if (!frame) {
         return std::nullopt;
     }
-    return forms::clientOnScreen(w) - QPoint(frame->left(), frame->top());
+    return clientOnScreen(w) - QPoint(frame->left(), frame->top());
 }
 
 // A fixed-size window of one colour, of odd size: a window manager that
@@ -293,7 +308,7 @@ class TestX11Placement : public QObject
             return true;
         }
         QFile::remove(requestLog());
-        xcb_delete_property(qtConnection(), forms::x11::rootWindow(qtConnection()),
+        xcb_delete_property(qtConnection(), sorvel::x11::rootWindow(qtConnection()),
                             atomNamed(qtConnection(), "_NET_CLIENT_LIST"));
         manager_ = std::make_unique<QProcess>();
         manager_->setStandardInputFile(QProcess::nullDevice());
@@ -311,7 +326,7 @@ class TestX11Placement : public QObject
             qWarning("the window manager did not start");
             return false;
         }
-        if (!waitUntil([&] { return forms::windowManager() == expected; })) {
+        if (!waitUntil([&] { return sorvel::windowManager() == expected; })) {
             return false;
         }
         // openbox takes a window mapped while it starts for none of its
@@ -331,13 +346,13 @@ class TestX11Placement : public QObject
             }
             manager_.reset();
         }
-        return waitUntil([] { return forms::windowManager() == WindowManager::None; });
+        return waitUntil([] { return sorvel::windowManager() == WindowManager::None; });
     }
 
     // The place given, in the screen's pixels, of a logical place.
     static QPoint pixels(QPoint logical)
     {
-        return forms::toScreenPixels(forms::screenAtLogical(logical), logical);
+        return sorvel::toScreenPixels(sorvel::screenAtLogical(logical), logical).pixels();
     }
 
 private slots:
@@ -387,24 +402,27 @@ private slots:
         QVERIFY(runManager(manager, kind));
 
         Plain window(true);
-        forms::FrameOfKind frame;
-        frame.ask(&window);
+        sorvel::FrameMemory frames;
+        const sorvel::FrameKind titled = sorvel::FrameKind::Titled;
+        frames.add(&window, titled);
+        frames.ask(&window);
         if (requests > 0) {
             // The request has reached the window manager: an answer it gives
             // at once is in.
             QTRY_COMPARE_WITH_TIMEOUT(requestsLogged(), requests, PatienceMs);
         }
-        frame.takeAnswer();
-        QCOMPARE(frame.margins(), answer);
+        frames.takeAnswer(titled);
+        QCOMPARE(plain(frames.ofKind(titled)), answer);
 
         window.move(400, 300);
         window.show();
         // Once on screen where the window manager puts it, a frame it tells is
         // told (the stand-in publishes it before it maps the window).
         QTRY_COMPARE_WITH_TIMEOUT(mapState(&window), uint8_t{XCB_MAP_STATE_VIEWABLE}, PatienceMs);
-        QCOMPARE(forms::frameAround(&window), seen);
-        frame.seen(forms::frameAround(&window));
-        QCOMPARE(frame.margins(), seen ? seen : answer);
+        QCOMPARE(plain(sorvel::frameAround(&window)), seen);
+        QCOMPARE(plain(frames.of(&window)), seen ? seen : answer);
+        frames.seen(titled, sorvel::frameAround(&window));
+        QCOMPARE(plain(frames.ofKind(titled)), seen ? seen : answer);
         QCOMPARE(requestsLogged(), requests);
     }
 
@@ -414,30 +432,33 @@ private slots:
     // framed.)
     void windowManagerReplaced()
     {
-        QCOMPARE(forms::windowManager(), WindowManager::None);
-        forms::FrameOfKind kind;
+        QCOMPARE(sorvel::windowManager(), WindowManager::None);
+        sorvel::FrameMemory frames;
+        const sorvel::FrameKind kind = sorvel::FrameKind::Titled;
         {
             Plain window(true);
-            forms::FrameOfKind none;
+            sorvel::FrameMemory none;
+            none.add(&window, kind);
             none.ask(&window);
-            QCOMPARE(none.margins(), std::optional<QMargins>(QMargins()));
+            QCOMPARE(plain(none.ofKind(kind)), std::optional<QMargins>(QMargins()));
         }
 
         // Started: seen from the root window's properties.
         QVERIFY(runManager(QStringLiteral("--answer --title 20"), WindowManager::Answers));
         {
             Plain window(true);
-            kind.ask(&window);
+            frames.add(&window, kind);
+            frames.ask(&window);
             QTRY_COMPARE_WITH_TIMEOUT(requestsLogged(), 1, PatienceMs);
-            kind.takeAnswer();
-            QCOMPARE(kind.margins(), std::optional<QMargins>(QMargins(0, 20, 0, 0)));
+            frames.takeAnswer(kind);
+            QCOMPARE(plain(frames.ofKind(kind)), std::optional<QMargins>(QMargins(0, 20, 0, 0)));
         }
 
         // Gone, its root properties left behind: seen from its check window.
         manager_->kill();
         manager_->waitForFinished(PatienceMs);
         manager_.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(forms::windowManager(), WindowManager::None, PatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sorvel::windowManager(), WindowManager::None, PatienceMs);
 
         // Another, which takes no frame request and draws another frame: the
         // kind learns it from a window shown.
@@ -446,18 +467,19 @@ private slots:
             Plain window(true);
             window.show();
             QTRY_VERIFY_WITH_TIMEOUT(outerPlace(&window).has_value(), PatienceMs);
-            kind.seen(forms::frameAround(&window));
-            QCOMPARE(kind.margins(), std::optional<QMargins>(QMargins(0, 30, 0, 0)));
+            frames.seen(kind, sorvel::frameAround(&window));
+            QCOMPARE(plain(frames.ofKind(kind)), std::optional<QMargins>(QMargins(0, 30, 0, 0)));
         }
 
         // Then one that answers again.
         QVERIFY(runManager(QStringLiteral("--answer --title 26"), WindowManager::Answers));
         Plain another(true);
-        forms::FrameOfKind second;
+        sorvel::FrameMemory second;
+        second.add(&another, kind);
         second.ask(&another);
         QTRY_COMPARE_WITH_TIMEOUT(requestsLogged(), 1, PatienceMs);
-        second.takeAnswer();
-        QCOMPARE(second.margins(), std::optional<QMargins>(QMargins(0, 26, 0, 0)));
+        second.takeAnswer(kind);
+        QCOMPARE(plain(second.ofKind(kind)), std::optional<QMargins>(QMargins(0, 26, 0, 0)));
     }
 
     // The window-manager code speaks to the root window of the X screen Qt
@@ -474,7 +496,7 @@ private slots:
         };
         Plain window(false);
         window.winId();
-        QCOMPARE(forms::x11::rootWindow(c), rootOf(&window));
+        QCOMPARE(sorvel::x11::rootWindow(c), rootOf(&window));
 
         const QList<QScreen *> siblings = window.screen()->virtualSiblings();
         for (QScreen *other : QGuiApplication::screens()) {
@@ -488,8 +510,8 @@ private slots:
             elsewhere.show();
             QTRY_COMPARE_WITH_TIMEOUT(mapState(&elsewhere), uint8_t{XCB_MAP_STATE_VIEWABLE},
                                       PatienceMs);
-            QVERIFY(rootOf(&elsewhere) != forms::x11::rootWindow(c));
-            QCOMPARE(forms::clientOnScreen(&elsewhere), forms::toScreenPixels(other, at));
+            QVERIFY(rootOf(&elsewhere) != sorvel::x11::rootWindow(c));
+            QCOMPARE(clientOnScreen(&elsewhere), sorvel::toScreenPixels(other, at).pixels());
         }
     }
 
@@ -515,7 +537,7 @@ private slots:
         QFETCH(uint32_t, expected);
         // No window manager: Qt's map request maps the window at once.
         Plain window(true);
-        forms::placeBeforeMade(&window, QPoint(300, 200), madeByFrame);
+        sorvel::placeBeforeMade(&window, QPoint(300, 200), madeByFrame);
         window.winId();
         class OnShow final : public QObject
         {
@@ -561,17 +583,17 @@ private slots:
         QVERIFY(runManager(QStringLiteral("--answer"), WindowManager::Answers));
         Plain window(titled);
         const QPoint logical(300, 200);
-        forms::placeBeforeMade(&window, logical, titled);
+        sorvel::placeBeforeMade(&window, logical, titled);
         window.show();
         QCOMPARE(gravity(&window),
                  titled ? uint32_t{XCB_GRAVITY_NORTH_WEST} : uint32_t{XCB_GRAVITY_STATIC});
         if (titled) {
             QTRY_COMPARE_WITH_TIMEOUT(outerPlace(&window), std::optional(pixels(logical)),
                                       PatienceMs);
-            QVERIFY(forms::frameAround(&window)->top() > 0);
+            QVERIFY(sorvel::frameAround(&window)->pixels().top() > 0);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(outerPlace(&window).has_value(), PatienceMs);
-            QCOMPARE(forms::clientOnScreen(&window), pixels(logical));
+            QCOMPARE(clientOnScreen(&window), pixels(logical));
         }
     }
 
@@ -589,15 +611,15 @@ private slots:
         QVERIFY(runManager(QStringLiteral("--answer"), WindowManager::Answers));
         Plain window(titled);
         window.winId();
-        const QSize whole = forms::toScreenPixels(window.screen(), window.size());
+        const QSize whole = sorvel::toScreenPixels(window.screen(), window.size()).pixels();
 
         const QPoint first(453, 311);
-        forms::placeOuter(&window, first, std::nullopt);
+        sorvel::placeOuter(&window, sorvel::ScreenPoint(first));
         window.show();
         // A window without a frame is placed by its client area.
         const auto placed = [&] {
             return titled                            ? outerPlace(&window)
-                   : outerPlace(&window).has_value() ? std::optional(forms::clientOnScreen(&window))
+                   : outerPlace(&window).has_value() ? std::optional(clientOnScreen(&window))
                                                      : std::nullopt;
         };
         QTRY_COMPARE_WITH_TIMEOUT(placed(), std::optional(first), PatienceMs);
@@ -605,7 +627,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnScreen(&window), whole, PatienceMs);
 
         const QPoint second(701, 455);
-        forms::placeOuter(&window, second, forms::frameAround(&window));
+        sorvel::placeOuter(&window, sorvel::ScreenPoint(second));
         QTRY_COMPARE_WITH_TIMEOUT(placed(), std::optional(second), PatienceMs);
         QVERIFY(sizeSteps(&window).width() <= 1 && sizeSteps(&window).height() <= 1);
         QTRY_COMPARE_WITH_TIMEOUT(sizeOnScreen(&window), whole, PatienceMs);
@@ -623,7 +645,7 @@ private slots:
             QSKIP("Qt tells no size steps on an unscaled desktop");
         }
         const QPoint at(453, 311);
-        forms::placeOuter(&window, at, std::nullopt);
+        sorvel::placeOuter(&window, sorvel::ScreenPoint(at));
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(outerPlace(&window), std::optional(at), PatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(sizeSteps(&window), QSize(1, 1), PatienceMs);
@@ -640,7 +662,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(outerPlace(&window).has_value() && outerPlace(&window) != at,
                                  PatienceMs);
 
-        forms::placeOuter(&window, at, forms::frameAround(&window));
+        sorvel::placeOuter(&window, sorvel::ScreenPoint(at));
         QCOMPARE(sizeSteps(&window), QSize(1, 1));
         QTRY_COMPARE_WITH_TIMEOUT(outerPlace(&window), std::optional(at), PatienceMs);
     }
@@ -653,7 +675,7 @@ private slots:
         Counter paints(&window, QEvent::Paint);
         window.move(200, 150);
         window.show();
-        forms::waitForFirstFrame(&window, PatienceMs);
+        sorvel::waitForFirstFrame(&window, PatienceMs);
         QVERIFY(paints.count > 0);
 
         // Read through a connection of the test's own, while Qt's event loop
@@ -661,8 +683,8 @@ private slots:
         xcb_connection_t *own = xcb_connect(nullptr, nullptr);
         QVERIFY(own && !xcb_connection_has_error(own));
         const auto disconnect = qScopeGuard([own] { xcb_disconnect(own); });
-        const QPoint centre = forms::clientOnScreen(&window) + QPoint(100, 50);
-        const xcb_window_t root = forms::x11::rootWindow(own);
+        const QPoint centre = clientOnScreen(&window) + QPoint(100, 50);
+        const xcb_window_t root = sorvel::x11::rootWindow(own);
         const auto pixel = [&] {
             const auto image = reply(
                 xcb_get_image_reply(own,
@@ -750,7 +772,7 @@ private slots:
         auto *composed = new QLineEdit;
         layout->addWidget(typed);
         layout->addWidget(composed);
-        forms::takeKeysAsTyped(typed);
+        sorvel::takeKeysAsTyped(typed);
         window.show();
         window.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), PatienceMs);
@@ -814,7 +836,7 @@ private slots:
                 if (event->type() == QEvent::FocusIn) {
                     to->setFocus(Qt::OtherFocusReason);
                     if (toldAgain) {
-                        forms::tellFocusAgain(to);
+                        sorvel::tellFocusAgain(to);
                     }
                 }
                 return false;

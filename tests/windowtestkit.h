@@ -6,6 +6,7 @@
 // that can be made to fail.
 
 #include "aboutwindow.h"
+#include "desktopservices.h"
 #include "handover.h"
 #include "helpwindow.h"
 #include "program.h"
@@ -61,7 +62,7 @@ inline void setSystemFocusWindow(QWindow *window)
 // How long a test waits for a message box before it gives up.
 constexpr int BoxPatienceMs = 10000;
 
-class RecordingServices : public forms::Services
+class RecordingServices : public sorvel::Services
 {
 public:
     // Answers for the coming confirmations, in order; an empty queue fails
@@ -95,7 +96,7 @@ public:
         answers.pop_front();
         if (realBoxes) {
             answerRealBox(answer ? QMessageBox::Yes : QMessageBox::No);
-            return forms::DesktopServices().confirm(question);
+            return sorvel::DesktopServices().confirm(question);
         }
         return answer;
     }
@@ -104,7 +105,7 @@ public:
         messages << text;
         if (realBoxes) {
             answerRealBox(QMessageBox::Ok);
-            forms::DesktopServices().message(text);
+            sorvel::DesktopServices().message(text);
         }
     }
     void error(const QString &text) override
@@ -112,7 +113,7 @@ public:
         errors << text;
         if (realBoxes) {
             answerRealBox(QMessageBox::Ok);
-            forms::DesktopServices().error(text);
+            sorvel::DesktopServices().error(text);
         }
     }
     void openUrl(const QUrl &url) override { openedUrls << url; }
@@ -120,7 +121,7 @@ public:
     {
         ++terminations;
         if (realTermination) {
-            forms::DesktopServices().terminate();
+            sorvel::DesktopServices().terminate();
         }
     }
 
@@ -182,8 +183,8 @@ public:
 
     explicit WindowTestKit(std::uint32_t seed = 1) : random(seed)
     {
-        forms::quizState() = {};
-        windows_ = forms::Windows::startUp(random, &services);
+        sorvel::quizState() = {};
+        windows_ = sorvel::Windows::startUp(random, &services);
         windows_->finishMaking();
         // Somewhere every window fits on the laptop-sized screen, so that
         // positions relative to each other are never pulled in at an edge.
@@ -205,12 +206,13 @@ public:
 
     // The windows on screen, by object name, e.g. {"Form1"}.
     // The five windows, those made so far during start-up.
-    static QList<forms::Form *> programWindows()
+    static QList<sorvel::Form *> programWindows()
     {
-        QList<forms::Form *> made;
-        for (forms::Form *w : {static_cast<forms::Form *>(Form3), static_cast<forms::Form *>(Form1),
-                               static_cast<forms::Form *>(Form2), static_cast<forms::Form *>(Form4),
-                               static_cast<forms::Form *>(Form5)}) {
+        QList<sorvel::Form *> made;
+        for (sorvel::Form *w :
+             {static_cast<sorvel::Form *>(Form3), static_cast<sorvel::Form *>(Form1),
+              static_cast<sorvel::Form *>(Form2), static_cast<sorvel::Form *>(Form4),
+              static_cast<sorvel::Form *>(Form5)}) {
             if (w) {
                 made << w;
             }
@@ -219,9 +221,9 @@ public:
     }
 
     // One of the five windows by object name ("Form1" …), or nullptr.
-    static forms::Form *window(const QString &name)
+    static sorvel::Form *window(const QString &name)
     {
-        for (forms::Form *w : programWindows()) {
+        for (sorvel::Form *w : programWindows()) {
             if (w->objectName() == name) {
                 return w;
             }
@@ -232,7 +234,7 @@ public:
     static QStringList visibleWindows()
     {
         QStringList names;
-        for (forms::Form *w : programWindows()) {
+        for (sorvel::Form *w : programWindows()) {
             if (w->isVisible()) {
                 names << w->objectName();
             }
@@ -242,7 +244,7 @@ public:
     static QStringList disabledWindows()
     {
         QStringList names;
-        for (forms::Form *w : programWindows()) {
+        for (sorvel::Form *w : programWindows()) {
             if (!w->isEnabled()) {
                 names << w->objectName();
             }
@@ -277,9 +279,9 @@ public:
 
     static QString reading()
     {
-        return QString::fromStdString(quiz::kanaTable().reading(forms::quizState().CurrentIndex));
+        return QString::fromStdString(quiz::kanaTable().reading(sorvel::quizState().CurrentIndex));
     }
 
 private:
-    std::unique_ptr<forms::Windows> windows_;
+    std::unique_ptr<sorvel::Windows> windows_;
 };

@@ -1,9 +1,0 @@
-#pragma once
-
-namespace forms {
-
-// The program: creates the five windows, shows the start window and runs
-// until the start window's close is confirmed.
-int runProgram(int argc, char **argv);
-
-} // namespace forms
