@@ -426,6 +426,34 @@ private slots:
         QCOMPARE(requestsLogged(), requests);
     }
 
+    // What the frame memory keeps of a window's frame holds until the X
+    // server says it changed: a frame the window manager publishes anew is
+    // seen once its event is in, while the window stays on screen.
+    void frameFollowsItsEvents()
+    {
+        QVERIFY(runManager(QStringLiteral("--answer"), WindowManager::Answers));
+        Plain window(true);
+        sorvel::FrameMemory frames;
+        frames.add(&window, sorvel::FrameKind::Titled);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(plain(frames.of(&window)), std::optional(QMargins(0, 24, 0, 0)),
+                                  PatienceMs);
+        // As a window manager that gives the window another frame does.
+        xcb_connection_t *c = qtConnection();
+        const uint32_t extents[] = {0, 0, 31, 0}; // left, right, top, bottom
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, idOf(&window),
+                            atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, extents);
+        xcb_flush(c);
+        QTRY_COMPARE_WITH_TIMEOUT(plain(frames.of(&window)), std::optional(QMargins(0, 31, 0, 0)),
+                                  PatienceMs);
+        // Hidden, the window keeps the frame it had, and so does its kind.
+        frames.leaving(&window);
+        window.hide();
+        QCOMPARE(plain(frames.of(&window)), std::optional(QMargins(0, 31, 0, 0)));
+        QCOMPARE(plain(frames.ofKind(sorvel::FrameKind::Titled)),
+                 std::optional(QMargins(0, 31, 0, 0)));
+    }
+
     // The window manager is found again when it changes, and a window shown
     // under the new one has the new one's frame. (A window is made for each
     // manager: the X server maps the windows a manager that goes had
