@@ -10,10 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QValidator>
-#include <QWindow>
-#include <cmath>
 
 namespace sorvel {
 
