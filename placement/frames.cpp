@@ -56,7 +56,12 @@ FrameMemory::FrameMemory()
     kind(FrameKind::Borderless).learnt.frame = ScreenFrame();
 }
 
-FrameMemory::~FrameMemory() = default;
+FrameMemory::~FrameMemory()
+{
+    if (listening_ && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
 
 FrameMemory &frames()
 {
@@ -77,7 +82,8 @@ std::optional<ScreenFrame> FrameMemory::known(const Learnt &learnt) const
 void FrameMemory::add(QWidget *window, FrameKind kind)
 {
     windows_[window] = Window{kind, {}, {}};
-    QObject::connect(window, &QObject::destroyed, [this, window] { windows_.erase(window); });
+    QObject::connect(window, &QObject::destroyed, &connections_,
+                     [this, window] { windows_.erase(window); });
     listen();
 }
 

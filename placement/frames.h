@@ -3,6 +3,7 @@
 #include "pixels.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -118,6 +119,9 @@ private:
     Kind kinds_[3];
     Learnt titledSeen_;
     bool listening_ = false;
+    // Holds the connections that forget a window as it goes: they go with
+    // the memory, which may go before the windows it kept.
+    QObject connections_;
 };
 
 // The program's frame memory.
