@@ -93,23 +93,27 @@ row() {
         }' "$1"
 }
 # The longest step of each start, from the marks file $2 of one load $1:
-# their median and maximum, and the step that was longest most often.
+# their median and maximum, in time and in processor time, and the step
+# that was longest most often.
 longest_steps() {
     awk -v load="$1" '
-        $1 == "start" { on = ($2 == load); longest = 0; name = ""; next }
+        $1 == "start" { on = ($2 == load); longest = 0; cpu = 0; name = ""; next }
         !on { next }
         $1 == "step" && $3 > longest { longest = $3; name = $2 }
+        $1 == "step" && $4 > cpu { cpu = $4 }
         $1 == "made" {
-            v[++n] = longest / 1000; names[name]++
+            v[++n] = longest / 1000; c[n] = cpu / 1000; names[name]++
             if ($2 / 1000 > made) made = $2 / 1000
         }
         END {
             if (n == 0) { print "no marks"; exit }
             for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j > 0 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+            for (i = 2; i <= n; i++) { x = c[i]; for (j = i - 1; j > 0 && c[j] > x; j--) c[j + 1] = c[j]; c[j + 1] = x }
             median = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            cmedian = (n % 2) ? c[(n + 1) / 2] : (c[n / 2] + c[n / 2 + 1]) / 2
             for (s in names) if (names[s] > most) { most = names[s]; often = s }
-            printf "median %.1f ms, max %.1f ms (%d starts; longest most often: %s; all made within %.0f ms of the first frame)\n",
-                median, v[n], n, often, made
+            printf "median %.1f ms, max %.1f ms; processor time median %.1f ms, max %.1f ms (%d starts; longest most often: %s; all made within %.0f ms of the first frame)\n",
+                median, v[n], cmedian, c[n], n, often, made
         }' "$2"
 }
 # The program's own marks: its steps between the first frame and the last
