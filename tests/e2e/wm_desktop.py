@@ -558,6 +558,14 @@ class Player:
 
     # --- the game --------------------------------------------------------------
 
+    def expect_quiz(self, step, start_at, pulled_back=True):
+        """The quiz window, just started, where the start window stood and
+        active, with the focus in the answer box. Returns its place."""
+        self.expect_visible(step, ["quiz"])
+        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=pulled_back)
+        self.expect_active(step, "quiz", TEXT, "Your answer")
+        return quiz_at
+
     def expect_results(self, step, quiz_at):
         """The results, after the last Next, where the quiz window stood, and
         active; the start window was never mapped on the way there."""
@@ -706,9 +714,7 @@ class Player:
         choose_easy_and_name(self.screen)
         key("Return")
         step = "row 1, quiz 1 started by the Start button"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at)
         self.answer_questions(10)
         self.expect_results("rows 13 and 14, results of quiz 1", quiz_at)
         start_at = self.close_results("row 15, results closed by their Close button", quiz_at)
@@ -718,9 +724,7 @@ class Player:
         # one running, as a restart after a crash does.
         key("Return")
         step = "row 2, quiz 2 started by the Start button"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at, pulled_back=False)
         self.answer_questions(1)
         before = self.desktop._property(self.desktop.root, "_NET_SUPPORTING_WM_CHECK",
                                         Xatom.WINDOW)
@@ -760,9 +764,7 @@ class Player:
         choose_easy_and_name(self.screen)
         key("Return")
         step = "row 1, quiz 1 started by the Start button"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at, pulled_back=False)
         with carry_on():
             designed = self.inside(scaled(START_DESIGNED), *self.room("start"))
             left, right, top, bottom = (round(side * SCALE) for side in COMMON_FRAME)
@@ -807,9 +809,7 @@ class Player:
         type_text("3")
         key("Return")
         step = "row 3, quiz 2 started by Enter in the count box"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at)
         self.answer_questions(3)
         self.expect_results("rows 13 and 14, results of quiz 2", quiz_at)
 
@@ -829,9 +829,7 @@ class Player:
         self.tab_to(BUTTON, "Start", "shift+Tab")
         key("Return")
         step = "row 2, quiz 3 started by the Start button, Custom"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at, pulled_back=False)
         self.answer_questions(1)
         self.menu("quiz", "File", "New")
         self.confirm_yes("row 9, File > New")
@@ -845,9 +843,7 @@ class Player:
                          lambda: focus_is(self.screen.start(), BUTTON, "Start"))
         key("Return")
         step = "row 2, quiz 4 started"
-        self.expect_visible(step, ["quiz"])
-        quiz_at = self.expect_place(step, "quiz", start_at, pulled_back=False)
-        self.expect_active(step, "quiz", TEXT, "Your answer")
+        quiz_at = self.expect_quiz(step, start_at, pulled_back=False)
         self.desktop.request_close(self.window("quiz"))
         self.confirm_yes("row 10, quiz closed by its close box")
         step = "row 10, quiz close confirmed"
