@@ -172,18 +172,18 @@ void FrameMemory::learnBeforeShowing(QWidget *window)
     if (found == windows_.end() || window->isVisible() || known(found->second.last)) {
         return;
     }
-    const FrameKind ofKind = found->second.kind;
-    takeAnswer(ofKind);
-    if (this->ofKind(ofKind)) {
+    const FrameKind its = found->second.kind;
+    takeAnswer(its);
+    if (ofKind(its)) {
         return;
     }
     // A window manager that has come or changed since the question was
     // asked has not answered it: a window of the kind on screen shows the
     // frame it draws, or the question goes out again.
     for (const auto &[other, known] : windows_) {
-        if (other != window && known.kind == ofKind && other->isVisible()) {
+        if (other != window && known.kind == its && other->isVisible()) {
             if (const std::optional<ScreenFrame> frame = around(other)) {
-                seen(ofKind, frame);
+                seen(its, frame);
                 return;
             }
         }
@@ -220,41 +220,35 @@ void FrameMemory::ask(QWidget *window)
     if (found == windows_.end() || known(found->second.last)) {
         return;
     }
-    Kind &k = kind(found->second.kind);
+    askKind(kind(found->second.kind), window->isWindow(), [window] {
+        // The window manager answers for the window's hints: its fixed size
+        // among them, which its layout sets.
+        if (QLayout *layout = window->layout()) {
+            layout->activate();
+        }
+        return static_cast<uintptr_t>(window->winId());
+    });
+}
+
+void FrameMemory::ask(FrameKind of, QWindow *window)
+{
+    askKind(kind(of), true, [window] { return static_cast<uintptr_t>(window->winId()); });
+}
+
+void FrameMemory::askKind(Kind &k, bool topLevel, const std::function<uintptr_t()> &nativeId)
+{
     forgetIfStale(k);
     if (k.learnt.frame || k.asked) {
         return;
     }
-    if (!x11::connection() || !window->isWindow()) {
+    if (!x11::connection() || !topLevel) {
         // The offscreen platform: no window manager to ask, and no frame
         // known before a window is shown.
         k.learnt.frame = ScreenFrame();
         return;
     }
-    // The window manager answers for the window's hints: its fixed size
-    // among them, which its layout sets.
-    if (QLayout *layout = window->layout()) {
-        layout->activate();
-    }
-    askNative(k, static_cast<uintptr_t>(window->winId()));
-}
-
-void FrameMemory::ask(FrameKind of, QWindow *window)
-{
-    Kind &k = kind(of);
-    forgetIfStale(k);
-    if (k.learnt.frame || k.asked) {
-        return;
-    }
-    if (!x11::connection()) {
-        k.learnt.frame = ScreenFrame();
-        return;
-    }
-    askNative(k, static_cast<uintptr_t>(window->winId()));
-}
-
-void FrameMemory::askNative(Kind &k, uintptr_t id)
-{
+    // Made here whoever runs: the window is asked about by its native id.
+    const uintptr_t id = nativeId();
     switch (windowManager()) {
     case WindowManager::None:
         k.learnt.frame = ScreenFrame();

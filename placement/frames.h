@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -111,7 +112,9 @@ private:
     // Forgets what was learnt of a kind under a window manager that no
     // longer runs.
     void forgetIfStale(Kind &kind);
-    void askNative(Kind &kind, uintptr_t id);
+    // Asks for the kind's frame through the window nativeId names, making
+    // it, unless the frame is known or asked for already.
+    void askKind(Kind &kind, bool topLevel, const std::function<uintptr_t()> &nativeId);
     std::optional<ScreenFrame> known(const Learnt &learnt) const;
     void listen();
 
