@@ -23,14 +23,17 @@ class TestPrefetch : public QObject
         return picture.toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
-    // Whether the prefetch says it has decoded the pictures, before long.
+    // Whether the prefetch says it has decoded the pictures, before long:
+    // its thread runs only on processor time nobody else wants, which a busy
+    // machine may not give it for seconds.
     static bool waitUntilDecoded(std::initializer_list<assets::WindowPicture> pictures)
     {
         QObject asks;
         bool decoded = false;
         return assets::requestWindowPictures(pictures, &asks, [&] { decoded = true; }) ||
-               QTest::qWaitFor([&] { return decoded; });
+               QTest::qWaitFor([&] { return decoded; }, IdleThreadPatienceMs);
     }
+    static constexpr int IdleThreadPatienceMs = 60000;
 
     // Takes the window pictures out of the resources while it lives: then
     // only a prefetch can give one.
@@ -141,7 +144,7 @@ private slots:
         QVERIFY(!called);
         // The thread runs only on processor time nothing else wants: on a
         // machine busy with other work that can take seconds.
-        QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(called, IdleThreadPatienceMs);
         QVERIFY(!gone);
         QCOMPARE(pixels(assets::windowPicture(assets::WindowPicture::Help, 1.0)),
                  pixels(QPixmap(QStringLiteral(":/artwork/help.png"))));
@@ -185,7 +188,7 @@ private slots:
                 goes.wait_for(std::chrono::seconds(10));
                 stuck = false;
             });
-            QTRY_VERIFY_WITH_TIMEOUT(stuck, 60000); // an idle-priority thread, on a busy machine
+            QTRY_VERIFY_WITH_TIMEOUT(stuck, IdleThreadPatienceMs);
             QObject asks;
             QVERIFY(!assets::requestWindowPictures({assets::WindowPicture::Start}, &asks, [] {}));
             const QPixmap taken = assets::windowPicture(assets::WindowPicture::Start, 1.0);
