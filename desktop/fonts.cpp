@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 
 namespace sorvel {
 
@@ -83,6 +82,11 @@ QFont formFont(Face face, int pixelSize, bool bold)
     font.setBold(bold);
     tellWatch(font);
     return font;
+}
+
+QStringList formFamilies()
+{
+    return {DejaVuSans, LiberationSans, LiberationSansNarrow};
 }
 
 namespace {
@@ -202,11 +206,6 @@ void forgetFittedFonts()
 void watchFontRequests(std::function<void(const QString &request)> watch)
 {
     fontWatch() = std::move(watch);
-}
-
-void loadFontConfiguration()
-{
-    FcInit();
 }
 
 } // namespace sorvel

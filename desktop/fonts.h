@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <functional>
 
 namespace sorvel {
@@ -12,6 +13,9 @@ enum class Face { MsSansSerif, Verdana };
 // A font of the given face at a pixel height (layouts are in pixels).
 QFont formFont(Face face, int pixelSize, bool bold = false);
 
+// Every family formFont() may name.
+QStringList formFamilies();
+
 // The font narrowed by its face's horizontal stretch just enough that the
 // text `widest` ends within `room` pixels of where it starts; the font
 // itself where the text fits already. The look-alike faces run wider than
@@ -22,11 +26,6 @@ QFont fitWidth(QFont font, const QString &widest, int room);
 // Loads the font for text layout on this thread, so that the first label
 // laid out in it does not wait for the loading.
 void readyFont(const QFont &font);
-
-// Reads the desktop's font configuration and its caches, the largest part of
-// the first text layout's cost. Safe on any thread, and before the
-// application object exists; the font database takes what it has read.
-void loadFontConfiguration();
 
 // For tests: forgets every answer fitWidth() has kept, so that the next
 // question is answered afresh, as in a program just started.

@@ -6,6 +6,7 @@
 #include "program.h"
 #include "random.h"
 #include "warmup.h"
+#include "windowfaces.h"
 
 #include <QApplication>
 
@@ -22,6 +23,9 @@ int runProgram(int argc, char **argv)
     QApplication app(argc, argv);
     // The window pictures are decoded for the screens Qt has found.
     prefetch.useScreens(app.devicePixelRatio());
+    // Before anything lists or loads a font (the desktop's fonts are known
+    // now): the warm-up below lists them.
+    offerWindowFaces();
     const ApplicationWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("sorvel-katakana"));
     QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));

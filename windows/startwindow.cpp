@@ -9,6 +9,7 @@
 #include "quizwindow.h"
 #include "radioenter.h"
 #include "screenreader.h"
+#include "windowfaces.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +88,9 @@ TForm3::TForm3(sorvel::Services &services)
     Edit2 = addEdit(QStringLiteral("Edit2"), {280, 88, 121, 21}, 17);
     sorvel::keepCharactersWhole(Edit2);
     Edit2->setAccessibleName(QStringLiteral("Name"));
+    // A name in a script the windows' faces leave out brings every face back.
+    connect(Edit2, &QLineEdit::textChanged, this,
+            [this](const QString &name) { sorvel::offerFacesFor(Edit2->font(), name); });
 
     // Each length's radio button, the label it stands beside, and the
     // handler it runs when the player comes to it.
