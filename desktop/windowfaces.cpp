@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,9 +50,8 @@ std::string familyKey(const QString &name)
 // Faces by family, each under every name it carries.
 using FamilyIndex = std::unordered_map<std::string, std::vector<int>>;
 
-// Adds to `index` the faces of the families its keys name, in one pass
-// over the faces; with `every`, the faces of every family.
-void findFaces(const FcFontSet *faces, FamilyIndex &index, bool every = false)
+// Adds to `index` the faces of every family, in one pass over the faces.
+void findFaces(const FcFontSet *faces, FamilyIndex &index)
 {
     std::string key;
     for (int i = 0; i < faces->nfont; ++i) {
@@ -57,9 +59,9 @@ void findFaces(const FcFontSet *faces, FamilyIndex &index, bool every = false)
         for (int n = 0; FcPatternGetString(faces->fonts[i], FC_FAMILY, n, &name) == FcResultMatch;
              ++n) {
             familyKey(reinterpret_cast<const char *>(name), key);
-            const auto found = every ? index.try_emplace(key).first : index.find(key);
-            if (found != index.end() && (found->second.empty() || found->second.back() != i)) {
-                found->second.push_back(i);
+            std::vector<int> &found = index[key];
+            if (found.empty() || found.back() != i) {
+                found.push_back(i);
             }
         }
     }
@@ -135,70 +137,36 @@ std::optional<std::string> firstFamily(const QStringList &families, const Family
 // Japanese, as Qt asks for kana: a name typed through an input method.
 constexpr char Japanese[] = "ja";
 
-std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const QStringList &families,
-                              const QStringList &japaneseIn)
+// Which faces to keep for text set in `families`, Japanese text among it in
+// `japaneseIn`: each family, or where it is missing the first family the
+// desktop's rules put in its place; and for Japanese text in a family, the
+// first family that covers Japanese, as fontconfig sorts the fallbacks for
+// it.
+std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const FamilyIndex &byFamily,
+                              const QStringList &families, const QStringList &japaneseIn)
 {
-    // What is weighed for each family the windows ask for by name is looked
-    // up only where the family is missing; the desktop's fonts often name a
-    // family that is not there ("Sans Serif"), so what is weighed for those
-    // is looked up at once. Japanese text in a family: the first family that
-    // covers Japanese, as fontconfig sorts the fallbacks for it.
-    FamilyIndex index;
-    const auto lookUp = [&](const QStringList &names, FamilyIndex &in) {
-        for (const QString &name : names) {
-            const std::string key = familyKey(name);
-            if (index.find(key) == index.end()) {
-                in.try_emplace(key);
+    std::vector<bool> keep(faces->nfont, false);
+    const auto keepFamily = [&](const std::string &key) {
+        const auto found = byFamily.find(key);
+        if (found != byFamily.end()) {
+            for (const int i : found->second) {
+                keep[i] = true;
             }
         }
     };
-    std::vector<QStringList> forJapanese;
-    for (const QString &family : japaneseIn) {
-        forJapanese.push_back(weighedFamilies(config, family, Japanese));
-        lookUp(forJapanese.back(), index);
-    }
-    std::vector<QStringList> inPlace;
+    const auto anyFace = [](const FcPattern *) { return true; };
     for (const QString &family : families) {
-        lookUp({family}, index);
-        if (!japaneseIn.contains(family)) {
-            inPlace.push_back(weighedFamilies(config, family, nullptr));
-            lookUp(inPlace.back(), index);
-        }
-    }
-    findFaces(faces, index);
-    // One of the windows' own families missing: the one in its place.
-    FamilyIndex more;
-    for (const QString &family : japaneseIn) {
-        if (families.contains(family) && index[familyKey(family)].empty()) {
-            inPlace.push_back(weighedFamilies(config, family, nullptr));
-            lookUp(inPlace.back(), more);
-        }
-    }
-    if (!more.empty()) {
-        findFaces(faces, more);
-        for (auto &[key, found] : more) {
-            index[key] = std::move(found);
-        }
-    }
-
-    std::vector<bool> keep(faces->nfont, false);
-    const auto keepFamily = [&](const std::string &key) {
-        for (const int i : index[key]) {
-            keep[i] = true;
-        }
-    };
-    for (const QString &family : families) {
-        keepFamily(familyKey(family));
-    }
-    for (const QStringList &weighed : inPlace) {
-        if (const auto found = firstFamily(weighed, index, faces, [](auto) { return true; })) {
+        if (const auto found = firstFamily({family}, byFamily, faces, anyFace)) {
             keepFamily(*found);
+        } else if (const auto inPlace = firstFamily(weighedFamilies(config, family, nullptr),
+                                                    byFamily, faces, anyFace)) {
+            keepFamily(*inPlace);
         }
     }
-    for (const QStringList &weighed : forJapanese) {
-        if (const auto found = firstFamily(weighed, index, faces, [](const FcPattern *face) {
-                return coversLang(face, Japanese);
-            })) {
+    for (const QString &family : japaneseIn) {
+        if (const auto found =
+                firstFamily(weighedFamilies(config, family, Japanese), byFamily, faces,
+                            [](const FcPattern *face) { return coversLang(face, Japanese); })) {
             keepFamily(*found);
         } else {
             // The desktop's rules name no Japanese family: every face that
@@ -211,14 +179,22 @@ std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const QS
     return keep;
 }
 
-// The configuration loadFontConfiguration() reads for the windows' faces,
-// handed to the main thread.
+// What loadFontConfiguration() prepares on its thread, handed to the main
+// thread whole.
+struct Prepared
+{
+    FcConfig *rules = nullptr;      // the desktop's rules, no faces read yet; none: no narrowing
+    std::vector<bool> keep;         // of every face: the windows' own
+    std::vector<QByteArray> files;  // of every face: its file
+    std::vector<QByteArray> sorted; // every face's file, in order
+    FamilyIndex byFamily;           // every face
+};
+
 struct Reading
 {
     std::mutex mutex;
     std::condition_variable done;
-    bool read = false;
-    FcConfig *rules = nullptr; // the desktop's rules, no faces read yet
+    std::optional<Prepared> prepared;
 };
 
 Reading &reading()
@@ -232,7 +208,7 @@ Reading &reading()
 struct Offered
 {
     FcConfig *every = nullptr; // referenced
-    FamilyIndex byFamily;      // of every face, once asked
+    FamilyIndex byFamily;      // of every face
     std::unordered_set<std::string> kept;
     QString small; // a file of the windows' own faces
 };
@@ -243,24 +219,58 @@ std::optional<Offered> &offered()
     return held;
 }
 
-// Fontconfig's selection of the faces in `files`: every other face and
-// folder is left out, the folders on the way to them read. A name not in
+bool isUtf8(const QByteArray &name)
+{
+    return QString::fromUtf8(name).toUtf8() == name;
+}
+
+// Fontconfig's selection of the faces in `kept`, out of the files of every
+// face, `all` (both in order): every other face and folder is left out, the
+// folders on the way to them read. Fontconfig tries each file of a folder it
+// reads against every glob of the selection, so the files kept in a folder
+// are one glob where their names begin alike and no other file's name
+// begins so: a learner's Noto folder holds thousands of faces. A name not in
 // UTF-8 cannot be written in the selection: none then.
-std::optional<QByteArray> selectionOf(const std::set<QByteArray> &files)
+std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
+                                      const std::vector<QByteArray> &all)
 {
     std::set<QByteArray> globs;
-    for (const QByteArray &file : files) {
-        if (QString::fromUtf8(file).toUtf8() != file) {
+    std::map<QByteArray, std::vector<QByteArray>> byFolder;
+    for (const QByteArray &file : kept) {
+        if (!isUtf8(file)) {
             return std::nullopt;
         }
-        globs.insert(file);
-        for (auto slash = file.lastIndexOf('/'); slash > 0;
-             slash = file.lastIndexOf('/', slash - 1)) {
-            globs.insert(file.left(slash));
+        const auto slash = file.lastIndexOf('/');
+        byFolder[file.left(slash)].push_back(file);
+        for (auto up = slash; up > 0; up = file.lastIndexOf('/', up - 1)) {
+            globs.insert(file.left(up));
         }
     }
     // A glob's only special characters are '*' and '?': a name with one
     // lets in a few more faces, never fewer.
+    const auto special = [](const QByteArray &name) {
+        return name.contains('*') || name.contains('?');
+    };
+    for (const auto &[folder, files] : byFolder) {
+        QByteArray prefix = files.front();
+        for (const QByteArray &file : files) {
+            qsizetype same = 0;
+            while (same < prefix.size() && same < file.size() && prefix[same] == file[same]) {
+                ++same;
+            }
+            prefix.truncate(same);
+        }
+        bool alone = prefix.size() > folder.size() + 1 && !special(prefix);
+        for (auto file = std::lower_bound(all.cbegin(), all.cend(), prefix);
+             alone && file != all.cend() && file->startsWith(prefix); ++file) {
+            alone = std::binary_search(kept.cbegin(), kept.cend(), *file);
+        }
+        if (alone) {
+            globs.insert(prefix + '*');
+        } else {
+            globs.insert(files.cbegin(), files.cend());
+        }
+    }
     QByteArray xml = "<fontconfig><selectfont><rejectfont><glob>*</glob></rejectfont><acceptfont>";
     for (const QByteArray &glob : globs) {
         xml += "<glob>" + QString::fromUtf8(glob).toHtmlEscaped().toUtf8() + "</glob>";
@@ -269,28 +279,76 @@ std::optional<QByteArray> selectionOf(const std::set<QByteArray> &files)
     return xml;
 }
 
+// Below this many faces, Qt lists them in less time than the second
+// configuration takes to read (about 10 ms of processor time).
+constexpr int FewestFacesToNarrow = 500;
+
+// The choice of the windows' own faces, out of every face of the current
+// configuration, where there are enough to narrow.
+Prepared prepare(int fewestFaces)
+{
+    Prepared prepared;
+    FcConfig *every = FcConfigGetCurrent();
+    const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
+    if (!faces || faces->nfont < std::max(fewestFaces, 1)) {
+        return prepared;
+    }
+    findFaces(faces, prepared.byFamily);
+    const QStringList own = formFamilies();
+    prepared.keep = chooseFaces(every, faces, prepared.byFamily, own, own);
+    prepared.files.reserve(faces->nfont);
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        prepared.files.emplace_back(FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) ==
+                                            FcResultMatch
+                                        ? reinterpret_cast<const char *>(file)
+                                        : "");
+    }
+    prepared.sorted = prepared.files;
+    std::sort(prepared.sorted.begin(), prepared.sorted.end());
+    return prepared;
+}
+
 } // namespace
 
 std::vector<bool> chooseWindowFaces(FcConfig *config, const FcFontSet *faces,
                                     const QStringList &families, const QStringList &japaneseIn)
 {
-    return chooseFaces(config, faces, families, japaneseIn);
+    FamilyIndex byFamily;
+    findFaces(faces, byFamily);
+    return chooseFaces(config, faces, byFamily, families, japaneseIn);
+}
+
+void loadFontConfigurationNarrowingFrom(int fewestFaces)
+{
+    // The desktop's rules once more, for the windows' faces, on a thread of
+    // their own: their folders and caches are read once the desktop's fonts
+    // are known.
+    FcConfig *rules = nullptr;
+    std::thread readingRules([&rules] { rules = FcInitLoadConfig(); });
+    // Every face: fontconfig's current configuration, the one Qt would read;
+    // then the choice of the windows' own faces.
+    FcInit();
+    Prepared prepared = prepare(fewestFaces);
+    readingRules.join();
+    if (prepared.keep.empty()) {
+        if (rules) {
+            FcConfigDestroy(rules);
+        }
+    } else {
+        prepared.rules = rules;
+    }
+    Reading &held = reading();
+    {
+        const std::lock_guard lock(held.mutex);
+        held.prepared = std::move(prepared);
+    }
+    held.done.notify_all();
 }
 
 void loadFontConfiguration()
 {
-    // Every face: fontconfig's current configuration, the one Qt would read.
-    FcInit();
-    // The desktop's rules once more, for the windows' faces. Their folders
-    // and caches are read once the faces are chosen.
-    FcConfig *rules = FcInitLoadConfig();
-    Reading &held = reading();
-    {
-        const std::lock_guard lock(held.mutex);
-        held.rules = rules;
-        held.read = true;
-    }
-    held.done.notify_all();
+    loadFontConfigurationNarrowingFrom(FewestFacesToNarrow);
 }
 
 void offerWindowFaces()
@@ -301,67 +359,73 @@ void offerWindowFaces()
     // The second thread reads the configuration, and this one would read
     // it again rather than wait: while it waits, the second thread has its
     // processor.
-    FcConfig *rules = nullptr;
+    Prepared prepared;
     {
         Reading &held = reading();
         std::unique_lock lock(held.mutex);
-        if (!held.done.wait_for(lock, std::chrono::milliseconds(200), [&] { return held.read; })) {
+        if (!held.done.wait_for(lock, std::chrono::milliseconds(200),
+                                [&] { return held.prepared.has_value(); })) {
             return;
         }
-        rules = std::exchange(held.rules, nullptr);
+        prepared = std::move(*held.prepared);
+        held.prepared.reset();
     }
-    if (!rules) {
+    if (!prepared.rules) {
         return;
     }
     // Dropped unless it becomes the current configuration below.
-    std::unique_ptr<FcConfig, void (*)(FcConfig *)> narrowed(rules, FcConfigDestroy);
-
+    const std::unique_ptr<FcConfig, void (*)(FcConfig *)> narrowed(prepared.rules, FcConfigDestroy);
     FcConfig *every = FcConfigGetCurrent();
     const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
-    if (!faces || faces->nfont == 0) {
+    if (!faces || std::size_t(faces->nfont) != prepared.files.size()) {
         return;
     }
-    // The windows' own families, which also show the name, and every font
-    // the desktop's style gives a kind of widget: the menus, the message
-    // boxes.
+    // Beside the windows' own families, which also show the name: every
+    // font the desktop's style gives a kind of widget, the menus and the
+    // message boxes among them.
     const QStringList own = formFamilies();
-    QStringList families = own;
-    families += QApplication::font().families();
+    QStringList desktop = QApplication::font().families();
     for (const char *kind : {"QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel",
                              "QPushButton", "QRadioButton", "QCheckBox", "QTipLabel",
                              "QComboMenuItem", "QComboLineEdit", "QSmallFont", "QMiniFont"}) {
-        families += QApplication::font(kind).families();
+        desktop += QApplication::font(kind).families();
     }
-    families.removeDuplicates();
-    const std::vector<bool> keep = chooseFaces(every, faces, families, own);
-    const auto kept = std::count(keep.cbegin(), keep.cend(), true);
-    if (kept == 0 || kept == faces->nfont) {
-        return;
+    desktop.removeDuplicates();
+    desktop.removeIf([&](const QString &family) { return own.contains(family); });
+    std::vector<bool> keep = std::move(prepared.keep);
+    if (!desktop.isEmpty()) {
+        const std::vector<bool> more = chooseFaces(every, faces, prepared.byFamily, desktop, {});
+        std::transform(keep.cbegin(), keep.cend(), more.cbegin(), keep.begin(), std::logical_or());
     }
-
-    std::set<QByteArray> files;
-    for (int i = 0; i < faces->nfont; ++i) {
-        FcChar8 *file = nullptr;
+    std::vector<QByteArray> files;
+    for (std::size_t i = 0; i < keep.size(); ++i) {
         if (keep[i]) {
-            if (FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+            if (prepared.files[i].isEmpty()) {
                 return;
             }
-            files.insert(QByteArray(reinterpret_cast<const char *>(file)));
+            files.push_back(prepared.files[i]);
         }
     }
-    const std::optional<QByteArray> selection = selectionOf(files);
-    if (!selection ||
-        !FcConfigParseAndLoadFromMemory(
-            rules, reinterpret_cast<const FcChar8 *>(selection->constData()), FcFalse) ||
-        !FcConfigBuildFonts(rules)) {
+    if (files.empty() || files.size() == keep.size()) {
         return;
     }
-    const FcFontSet *narrowedFaces = FcConfigGetFonts(rules, FcSetSystem);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    const std::optional<QByteArray> selection = selectionOf(files, prepared.sorted);
+    if (!selection ||
+        !FcConfigParseAndLoadFromMemory(
+            prepared.rules, reinterpret_cast<const FcChar8 *>(selection->constData()), FcFalse) ||
+        !FcConfigBuildFonts(prepared.rules)) {
+        return;
+    }
+    const FcFontSet *narrowedFaces = FcConfigGetFonts(prepared.rules, FcSetSystem);
+    const auto kept = std::count(keep.cbegin(), keep.cend(), true);
     if (!narrowedFaces || narrowedFaces->nfont < kept) {
         return;
     }
     // The families offered now, and a file of the windows' own.
     Offered held;
+    held.byFamily = std::move(prepared.byFamily);
     std::unordered_set<std::string> ownKeys;
     for (const QString &family : own) {
         ownKeys.insert(familyKey(family));
@@ -381,7 +445,7 @@ void offerWindowFaces()
         }
     }
     held.every = FcConfigReference(every);
-    if (!FcConfigSetCurrent(rules)) {
+    if (!FcConfigSetCurrent(prepared.rules)) {
         FcConfigDestroy(held.every);
         return;
     }
@@ -426,9 +490,6 @@ void offerFacesFor(const QFont &font, const QString &text)
     }
     Offered &held = *offered();
     const FcFontSet *every = FcConfigGetFonts(held.every, FcSetSystem);
-    if (held.byFamily.empty()) {
-        findFaces(every, held.byFamily, true);
-    }
     const auto familyCovers = [&](const std::string &key, char32_t c) {
         const auto found = held.byFamily.find(key);
         if (found == held.byFamily.end()) {

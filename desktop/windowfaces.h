@@ -29,6 +29,9 @@ namespace sorvel {
 // faces. Once, on any thread, and before the application object exists: the
 // second thread of start-up reads it while Qt connects to the display.
 void loadFontConfiguration();
+// For tests: narrowing, where the desktop has at least `fewestFaces` faces;
+// the above narrows where it saves more than it costs.
+void loadFontConfigurationNarrowingFrom(int fewestFaces);
 
 // Makes the configuration of the windows' faces fontconfig's current one.
 // On the main thread, once the application object exists (the desktop's
