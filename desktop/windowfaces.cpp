@@ -226,13 +226,14 @@ bool isUtf8(const QByteArray &name)
 
 // Fontconfig's selection of the faces in `kept`, out of the files of every
 // face, `all` (both in order): every other face and folder is left out, the
-// folders on the way to them read. Fontconfig tries each file of a folder it
-// reads against every glob of the selection, so the files kept in a folder
-// are one glob where their names begin alike and no other file's name
-// begins so: a learner's Noto folder holds thousands of faces. A name not in
-// UTF-8 cannot be written in the selection: none then.
+// folders on the way to them from the configuration's folders, `top`, read. Fontconfig tries each
+// file of a folder it reads against every glob of the selection, so the files kept in a folder are
+// one glob where their names begin alike and no other file's name begins so: a learner's Noto
+// folder holds thousands of faces. A name not in UTF-8 cannot be written in the selection: none
+// then.
 std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
-                                      const std::vector<QByteArray> &all)
+                                      const std::vector<QByteArray> &all,
+                                      const std::set<QByteArray> &top)
 {
     std::set<QByteArray> globs;
     std::map<QByteArray, std::vector<QByteArray>> byFolder;
@@ -243,7 +244,11 @@ std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
         const auto slash = file.lastIndexOf('/');
         byFolder[file.left(slash)].push_back(file);
         for (auto up = slash; up > 0; up = file.lastIndexOf('/', up - 1)) {
-            globs.insert(file.left(up));
+            QByteArray folder = file.left(up);
+            if (top.count(folder) > 0) {
+                break;
+            }
+            globs.insert(std::move(folder));
         }
     }
     // A glob's only special characters are '*' and '?': a name with one
@@ -411,7 +416,14 @@ void offerWindowFaces()
     }
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
-    const std::optional<QByteArray> selection = selectionOf(files, prepared.sorted);
+    std::set<QByteArray> top;
+    if (FcStrList *folders = FcConfigGetFontDirs(prepared.rules)) {
+        while (const FcChar8 *folder = FcStrListNext(folders)) {
+            top.insert(reinterpret_cast<const char *>(folder));
+        }
+        FcStrListDone(folders);
+    }
+    const std::optional<QByteArray> selection = selectionOf(files, prepared.sorted, top);
     if (!selection ||
         !FcConfigParseAndLoadFromMemory(
             prepared.rules, reinterpret_cast<const FcChar8 *>(selection->constData()), FcFalse) ||
