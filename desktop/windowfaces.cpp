@@ -9,7 +9,6 @@
 #include <QFontDatabase>
 #include <QWidget>
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -179,7 +178,7 @@ std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const Fa
     return keep;
 }
 
-// What loadFontConfiguration() prepares on its thread, handed to the main
+// What FontConfigurationReading prepares on its thread, handed to the main
 // thread whole.
 struct Prepared
 {
@@ -194,6 +193,7 @@ struct Reading
 {
     std::mutex mutex;
     std::condition_variable done;
+    bool started = false;
     std::optional<Prepared> prepared;
 };
 
@@ -324,7 +324,19 @@ std::vector<bool> chooseWindowFaces(FcConfig *config, const FcFontSet *faces,
     return chooseFaces(config, faces, byFamily, families, japaneseIn);
 }
 
-void loadFontConfigurationNarrowingFrom(int fewestFaces)
+namespace {
+
+void handOver(Prepared prepared)
+{
+    Reading &held = reading();
+    {
+        const std::lock_guard lock(held.mutex);
+        held.prepared = std::move(prepared);
+    }
+    held.done.notify_all();
+}
+
+void readFontConfiguration(int fewestFaces)
 {
     // The desktop's rules once more, for the windows' faces, on a thread of
     // their own: their folders and caches are read once the desktop's fonts
@@ -335,25 +347,40 @@ void loadFontConfigurationNarrowingFrom(int fewestFaces)
     // then the choice of the windows' own faces.
     FcInit();
     Prepared prepared = prepare(fewestFaces);
+    const bool narrowing = !prepared.keep.empty();
+    if (!narrowing) {
+        // Nothing to wait for.
+        handOver(std::move(prepared));
+    }
     readingRules.join();
-    if (prepared.keep.empty()) {
-        if (rules) {
-            FcConfigDestroy(rules);
-        }
-    } else {
+    if (narrowing) {
         prepared.rules = rules;
+        handOver(std::move(prepared));
+    } else if (rules) {
+        FcConfigDestroy(rules);
     }
-    Reading &held = reading();
-    {
-        const std::lock_guard lock(held.mutex);
-        held.prepared = std::move(prepared);
-    }
-    held.done.notify_all();
 }
 
-void loadFontConfiguration()
+} // namespace
+
+FontConfigurationReading::FontConfigurationReading() : FontConfigurationReading(FewestFacesToNarrow)
 {
-    loadFontConfigurationNarrowingFrom(FewestFacesToNarrow);
+}
+
+FontConfigurationReading::FontConfigurationReading(int fewestFacesToNarrow)
+{
+    {
+        Reading &held = reading();
+        const std::lock_guard lock(held.mutex);
+        held.started = true;
+        held.prepared.reset();
+    }
+    thread_ = std::thread(readFontConfiguration, fewestFacesToNarrow);
+}
+
+FontConfigurationReading::~FontConfigurationReading()
+{
+    thread_.join();
 }
 
 void offerWindowFaces()
@@ -361,17 +388,17 @@ void offerWindowFaces()
     if (offered()) {
         return;
     }
-    // The second thread reads the configuration, and this one would read
-    // it again rather than wait: while it waits, the second thread has its
-    // processor.
+    // The configuration is being read on another thread, and this one
+    // would read it again rather than wait.
     Prepared prepared;
     {
         Reading &held = reading();
         std::unique_lock lock(held.mutex);
-        if (!held.done.wait_for(lock, std::chrono::milliseconds(200),
-                                [&] { return held.prepared.has_value(); })) {
+        if (!held.started) {
             return;
         }
+        held.done.wait(lock, [&] { return held.prepared.has_value(); });
+        held.started = false;
         prepared = std::move(*held.prepared);
         held.prepared.reset();
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
+#include <thread>
 #include <vector>
 
 namespace sorvel {
@@ -25,20 +26,31 @@ namespace sorvel {
 // browser) sees every face.
 
 // Reads the desktop's font configuration and its caches (the largest part of
-// the first text's cost), and a second copy of its rules for the windows'
-// faces. Once, on any thread, and before the application object exists: the
-// second thread of start-up reads it while Qt connects to the display.
-void loadFontConfiguration();
-// For tests: narrowing, where the desktop has at least `fewestFaces` faces;
-// the above narrows where it saves more than it costs.
-void loadFontConfigurationNarrowingFrom(int fewestFaces);
+// the first text's cost), chooses the windows' own faces among them and
+// reads a second copy of the desktop's rules for them, on a thread of its
+// own while Qt connects to the display; where the desktop has too few faces
+// for narrowing them to pay, only the first. Made before the application
+// object; its end waits for the thread.
+class FontConfigurationReading
+{
+public:
+    FontConfigurationReading();
+    // For tests: narrowing where the desktop has at least that many faces.
+    explicit FontConfigurationReading(int fewestFacesToNarrow);
+    ~FontConfigurationReading();
+    FontConfigurationReading(const FontConfigurationReading &) = delete;
+    FontConfigurationReading &operator=(const FontConfigurationReading &) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // Makes the configuration of the windows' faces fontconfig's current one.
 // On the main thread, once the application object exists (the desktop's
-// fonts are known then), and before anything lists or loads a font. Waits a
-// while for loadFontConfiguration(); where it has not read the configuration
-// by then, where fontconfig cannot be set up, or where the windows' faces
-// are all the faces there are, every face stays offered.
+// fonts are known then), and before anything lists or loads a font. Waits
+// for the reading above, if one was started; where none was, where
+// fontconfig cannot be set up, or where narrowing would not pay, every face
+// stays offered.
 void offerWindowFaces();
 
 // Makes sure that text in a font is drawn as the desktop would have drawn

@@ -14,12 +14,16 @@ namespace sorvel {
 
 int runProgram(int argc, char **argv)
 {
-    // Before the second thread below starts, which reads the environment too.
+    // Before the threads below start, which read the environment too.
     prepareEnvironment();
-    // The fonts' configuration and the pictures are read on a second thread
-    // while Qt connects to the display and the windows are made; a picture
-    // not decoded yet when its window is made, the window decodes itself.
-    assets::PicturePrefetch prefetch(loadFontConfiguration, Windows::pictureOrder());
+    // The fonts' configuration is read on a thread of its own while Qt
+    // connects to the display; the main thread waits for it before anything
+    // lists a font (below).
+    const FontConfigurationReading fontConfiguration;
+    // The pictures are decoded on a second thread, on processor time nothing
+    // else wants, while the windows are made; a picture not decoded yet when
+    // its window is made, the window decodes itself.
+    assets::PicturePrefetch prefetch({}, Windows::pictureOrder());
     QApplication app(argc, argv);
     // The window pictures are decoded for the screens Qt has found.
     prefetch.useScreens(app.devicePixelRatio());

@@ -145,8 +145,10 @@ private slots:
     {
         const QProcessEnvironment before = QProcessEnvironment::systemEnvironment();
         const int every = sorvel::offeredFaceCount();
-        sorvel::loadFontConfigurationNarrowingFrom(1);
-        sorvel::offerWindowFaces();
+        {
+            const sorvel::FontConfigurationReading reading(1);
+            sorvel::offerWindowFaces();
+        }
         const int offered = sorvel::offeredFaceCount();
         QVERIFY2(offered < every, qPrintable(QStringLiteral("%1 of %2").arg(offered).arg(every)));
         QCOMPARE(QProcessEnvironment::systemEnvironment(), before);
