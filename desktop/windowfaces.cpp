@@ -211,6 +211,9 @@ struct Offered
     FamilyIndex byFamily;      // of every face
     std::unordered_set<std::string> kept;
     QString small; // a file of the windows' own faces
+    // The characters found to be drawn as before, in the families named.
+    QStringList judgedIn;
+    std::unordered_set<char32_t> asBefore;
 };
 
 std::optional<Offered> &offered()
@@ -539,14 +542,19 @@ void offerFacesFor(const QFont &font, const QString &text)
                            [&](int i) { return coversChar(every->fonts[i], c); });
     };
     const QStringList families = font.families();
+    if (held.judgedIn != families) {
+        held.judgedIn = families;
+        held.asBefore.clear();
+    }
     for (const char32_t c : text.toUcs4()) {
-        if (c < 0x80) {
+        if (c < 0x80 || held.asBefore.count(c) > 0) {
             continue;
         }
         // A character one of the font's families has is drawn in it.
         if (std::any_of(families.cbegin(), families.cend(), [&](const QString &family) {
                 return familyCovers(familyKey(family), c);
             })) {
+            held.asBefore.insert(c);
             continue;
         }
         // Kana and kanji come from the first family fontconfig weighs for
@@ -561,6 +569,7 @@ void offerFacesFor(const QFont &font, const QString &text)
                     return familyCovers(familyKey(family), c);
                 });
             if (found != weighed.cend() && held.kept.count(familyKey(*found)) > 0) {
+                held.asBefore.insert(c);
                 continue;
             }
         }
@@ -572,6 +581,8 @@ void offerFacesFor(const QFont &font, const QString &text)
             offerEveryFace();
             return;
         }
+        // No face has it: a box, as before.
+        held.asBefore.insert(c);
     }
 }
 
