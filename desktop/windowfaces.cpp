@@ -279,7 +279,9 @@ std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
             globs.insert(files.cbegin(), files.cend());
         }
     }
-    QByteArray xml = "<fontconfig><selectfont><rejectfont><glob>*</glob></rejectfont><acceptfont>";
+    // Every path begins with '/'; fontconfig 2.15 ignores a glob that does
+    // not, "*" among them.
+    QByteArray xml = "<fontconfig><selectfont><rejectfont><glob>/*</glob></rejectfont><acceptfont>";
     for (const QByteArray &glob : globs) {
         xml += "<glob>" + QString::fromUtf8(glob).toHtmlEscaped().toUtf8() + "</glob>";
     }
@@ -462,7 +464,9 @@ void offerWindowFaces()
     }
     const FcFontSet *narrowedFaces = FcConfigGetFonts(prepared.rules, FcSetSystem);
     const auto kept = std::count(keep.cbegin(), keep.cend(), true);
-    if (!narrowedFaces || narrowedFaces->nfont < kept) {
+    // Every face kept, and fewer than before: a selection fontconfig did not
+    // take as meant leaves every face offered.
+    if (!narrowedFaces || narrowedFaces->nfont < kept || narrowedFaces->nfont >= faces->nfont) {
         return;
     }
     // The families offered now, and a file of the windows' own.
