@@ -303,6 +303,12 @@ Prepared prepare(int fewestFaces)
     if (!faces || faces->nfont < std::max(fewestFaces, 1)) {
         return prepared;
     }
+    // The desktop's rules once more, for the windows' faces, on a thread of
+    // their own meanwhile: their folders and caches are read once the
+    // desktop's fonts are known. Only once every face is read: fontconfig
+    // reads one configuration at a time, as Qt has it.
+    FcConfig *rules = nullptr;
+    std::thread readingRules([&rules] { rules = FcInitLoadConfig(); });
     findFaces(faces, prepared.byFamily);
     const QStringList own = formFamilies();
     prepared.keep = chooseFaces(every, faces, prepared.byFamily, own, own);
@@ -316,6 +322,8 @@ Prepared prepare(int fewestFaces)
     }
     prepared.sorted = prepared.files;
     std::sort(prepared.sorted.begin(), prepared.sorted.end());
+    readingRules.join();
+    prepared.rules = rules;
     return prepared;
 }
 
@@ -343,27 +351,10 @@ void handOver(Prepared prepared)
 
 void readFontConfiguration(int fewestFaces)
 {
-    // The desktop's rules once more, for the windows' faces, on a thread of
-    // their own: their folders and caches are read once the desktop's fonts
-    // are known.
-    FcConfig *rules = nullptr;
-    std::thread readingRules([&rules] { rules = FcInitLoadConfig(); });
     // Every face: fontconfig's current configuration, the one Qt would read;
-    // then the choice of the windows' own faces.
+    // then, where there are enough faces, the choice of the windows' own.
     FcInit();
-    Prepared prepared = prepare(fewestFaces);
-    const bool narrowing = !prepared.keep.empty();
-    if (!narrowing) {
-        // Nothing to wait for.
-        handOver(std::move(prepared));
-    }
-    readingRules.join();
-    if (narrowing) {
-        prepared.rules = rules;
-        handOver(std::move(prepared));
-    } else if (rules) {
-        FcConfigDestroy(rules);
-    }
+    handOver(prepare(fewestFaces));
 }
 
 } // namespace
