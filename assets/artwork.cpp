@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
@@ -345,6 +346,13 @@ PicturePrefetch::PicturePrefetch(std::function<void()> first, std::vector<Window
     // Decoding uses it, and the thread below may get there before this one
     // makes the application object: this thread comes first.
     QThread::currentThread();
+    // Decoding also looks for image format plugins, and the first look makes
+    // Qt's plugin loader, which asks the application object for its library
+    // paths: asked from the thread below while this one is making that
+    // object, it reads the object half made (seen crashing with Qt 6.8).
+    // Made here, before the application object, the loader reads the paths
+    // Qt has without one.
+    QImageReader::supportedImageFormats();
     // At once, what the start window's first frame needs: the icon and its
     // picture. The other windows are made after that frame; their pictures
     // wait until the first of them is requested, and so leave the
