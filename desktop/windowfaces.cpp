@@ -425,6 +425,10 @@ void offerWindowFaces()
         const std::vector<bool> more = chooseFaces(every, faces, prepared.byFamily, desktop, {});
         std::transform(keep.cbegin(), keep.cend(), more.cbegin(), keep.begin(), std::logical_or());
     }
+    const auto kept = std::count(keep.cbegin(), keep.cend(), true);
+    if (kept == 0 || std::size_t(kept) == keep.size()) {
+        return;
+    }
     std::vector<QByteArray> files;
     for (std::size_t i = 0; i < keep.size(); ++i) {
         if (keep[i]) {
@@ -433,9 +437,6 @@ void offerWindowFaces()
             }
             files.push_back(prepared.files[i]);
         }
-    }
-    if (files.empty() || files.size() == keep.size()) {
-        return;
     }
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
@@ -454,7 +455,6 @@ void offerWindowFaces()
         return;
     }
     const FcFontSet *narrowedFaces = FcConfigGetFonts(prepared.rules, FcSetSystem);
-    const auto kept = std::count(keep.cbegin(), keep.cend(), true);
     // Every face kept, and fewer than before: a selection fontconfig did not
     // take as meant leaves every face offered.
     if (!narrowedFaces || narrowedFaces->nfont < kept || narrowedFaces->nfont >= faces->nfont) {
