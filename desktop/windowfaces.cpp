@@ -1,5 +1,6 @@
 #include "windowfaces.h"
 
+#include "facememory.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -17,7 +18,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -180,9 +184,40 @@ std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const Fa
 
 // What FontConfigurationReading prepares on its thread, handed to the main
 // thread whole.
+// Every face, read beside the program after a start that took the
+// remembered choice: what judges a name, and whether the choice read every
+// face gives is still the remembered one.
+struct EveryFace
+{
+    EveryFace() = default;
+    EveryFace(const EveryFace &) = delete;
+    EveryFace &operator=(const EveryFace &) = delete;
+    ~EveryFace()
+    {
+        if (every) {
+            FcConfigDestroy(every);
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable done;
+    bool ready = false;
+    FcConfig *every = nullptr; // referenced; none where it could not be read
+    FamilyIndex byFamily;
+    bool chosenAlike = true;
+};
+
+// What FontConfigurationReading prepares on its thread, handed to the main
+// thread whole.
 struct Prepared
 {
-    FcConfig *rules = nullptr;      // the desktop's rules, no faces read yet; none: no narrowing
+    // The desktop's rules with no faces read yet, or, where the remembered
+    // choice was taken, the configuration of the faces kept, read; none: no
+    // narrowing.
+    FcConfig *rules = nullptr;
+    bool remembered = false;
+    // As remembered; or else what the choice made now is made under.
+    RememberedFaces memory;
     std::vector<bool> keep;         // of every face: the windows' own
     std::vector<QByteArray> files;  // of every face: its file
     std::vector<QByteArray> sorted; // every face's file, in order
@@ -195,6 +230,10 @@ struct Reading
     std::condition_variable done;
     bool started = false;
     std::optional<Prepared> prepared;
+    QString memoryFile;
+    // What is left to do once the faces are offered (the choice written
+    // down, or every face read to check it), beside the program.
+    std::jthread later;
 };
 
 Reading &reading()
@@ -207,8 +246,11 @@ Reading &reading()
 // face, and what tells whether a text needs any other face.
 struct Offered
 {
-    FcConfig *every = nullptr; // referenced
+    FcConfig *every = nullptr; // referenced; none until `beside` has it
     FamilyIndex byFamily;      // of every face
+    std::shared_ptr<EveryFace> beside;
+    std::function<void()> readLater; // what reads `beside`, until started
+    bool remembered = false;         // the faces chosen at an earlier start
     std::unordered_set<std::string> kept;
     QString small; // a file of the windows' own faces
     // The characters found to be drawn as before, in the families named.
@@ -227,28 +269,28 @@ bool isUtf8(const QByteArray &name)
     return QString::fromUtf8(name).toUtf8() == name;
 }
 
-// Fontconfig's selection of the faces in `kept`, out of the files of every
-// face, `all` (both in order): every other face and folder is left out, the
-// folders on the way to them from the configuration's folders, `top`, read. Fontconfig tries each
-// file of a folder it reads against every glob of the selection, so the files kept in a folder are
-// one glob where their names begin alike and no other file's name begins so: a learner's Noto
-// folder holds thousands of faces. A name not in UTF-8 cannot be written in the selection: none
-// then.
-std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
-                                      const std::vector<QByteArray> &all,
-                                      const std::set<QByteArray> &top)
+// The globs of fontconfig's selection of the faces in `kept`, out of the files of every face, `all`
+// (both in order): every other face and folder is left out, the folders on the way to them from the
+// configuration's folders, `top`, read. Fontconfig tries each file of a folder it reads against
+// every glob of the selection, so the files kept in a folder are one glob where their names begin
+// alike and no other file's name begins so: a learner's Noto folder holds thousands of faces. A
+// name not in UTF-8 cannot be written in the selection: none then.
+std::optional<std::vector<QByteArray>> selectionGlobs(const std::vector<QByteArray> &kept,
+                                                      const std::vector<QByteArray> &all,
+                                                      const std::vector<QByteArray> &top)
 {
     std::set<QByteArray> globs;
     std::map<QByteArray, std::vector<QByteArray>> byFolder;
+    const std::set<QByteArray> named(top.cbegin(), top.cend());
     for (const QByteArray &file : kept) {
-        if (!isUtf8(file)) {
+        if (!isUtf8(file) || !file.startsWith('/')) {
             return std::nullopt;
         }
         const auto slash = file.lastIndexOf('/');
         byFolder[file.left(slash)].push_back(file);
         for (auto up = slash; up > 0; up = file.lastIndexOf('/', up - 1)) {
             QByteArray folder = file.left(up);
-            if (top.count(folder) > 0) {
+            if (named.count(folder) > 0) {
                 break;
             }
             globs.insert(std::move(folder));
@@ -279,19 +321,26 @@ std::optional<QByteArray> selectionOf(const std::vector<QByteArray> &kept,
             globs.insert(files.cbegin(), files.cend());
         }
     }
-    // Every path begins with '/'; fontconfig 2.15 ignores a glob that does
-    // not, "*" among them.
-    QByteArray xml = "<fontconfig><selectfont><rejectfont><glob>/*</glob></rejectfont><acceptfont>";
-    for (const QByteArray &glob : globs) {
-        xml += "<glob>" + QString::fromUtf8(glob).toHtmlEscaped().toUtf8() + "</glob>";
-    }
-    xml += "</acceptfont></selectfont></fontconfig>";
-    return xml;
+    return std::vector<QByteArray>(globs.cbegin(), globs.cend());
 }
 
 // Below this many faces, Qt lists them in less time than the second
 // configuration takes to read (about 10 ms of processor time).
 constexpr int FewestFacesToNarrow = 500;
+
+// Each face's file, in the faces' order.
+std::vector<QByteArray> filesOf(const FcFontSet *faces)
+{
+    std::vector<QByteArray> files;
+    files.reserve(faces->nfont);
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        files.emplace_back(FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+                               ? reinterpret_cast<const char *>(file)
+                               : "");
+    }
+    return files;
+}
 
 // The choice of the windows' own faces, out of every face of the current
 // configuration, where there are enough to narrow.
@@ -312,19 +361,90 @@ Prepared prepare(int fewestFaces)
     findFaces(faces, prepared.byFamily);
     const QStringList own = formFamilies();
     prepared.keep = chooseFaces(every, faces, prepared.byFamily, own, own);
-    prepared.files.reserve(faces->nfont);
-    for (int i = 0; i < faces->nfont; ++i) {
-        FcChar8 *file = nullptr;
-        prepared.files.emplace_back(FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) ==
-                                            FcResultMatch
-                                        ? reinterpret_cast<const char *>(file)
-                                        : "");
-    }
+    prepared.files = filesOf(faces);
     prepared.sorted = prepared.files;
     std::sort(prepared.sorted.begin(), prepared.sorted.end());
+    prepared.memory.folders = fontFolders(every);
     readingRules.join();
+    if (rules) {
+        prepared.memory.setting = fontSetting(rules, namedFolders(rules));
+    }
     prepared.rules = rules;
     return prepared;
+}
+
+// The rules given the selection of `globs`, and its faces read from
+// fontconfig's caches.
+bool readKeptFaces(FcConfig *rules, const std::vector<QByteArray> &globs)
+{
+    const QByteArray selection = selectionOf(globs);
+    return FcConfigParseAndLoadFromMemory(
+               rules, reinterpret_cast<const FcChar8 *>(selection.constData()), FcFalse) &&
+           FcConfigBuildFonts(rules);
+}
+
+// The faces chosen at an earlier start, read, where fontconfig's setting
+// and every font folder are as they were then; none where anything changed.
+std::optional<Prepared> keptAsRemembered(RememberedFaces memory)
+{
+    std::unique_ptr<FcConfig, void (*)(FcConfig *)> rules(FcInitLoadConfig(), FcConfigDestroy);
+    if (!rules || fontSetting(rules.get(), namedFolders(rules.get())) != memory.setting ||
+        !foldersAsThey(memory.folders) || !readKeptFaces(rules.get(), memory.globs)) {
+        return std::nullopt;
+    }
+    const FcFontSet *faces = FcConfigGetFonts(rules.get(), FcSetSystem);
+    if (!faces || faces->nfont != memory.offered) {
+        return std::nullopt;
+    }
+    Prepared prepared;
+    prepared.rules = rules.release();
+    prepared.remembered = true;
+    prepared.memory = std::move(memory);
+    return prepared;
+}
+
+// The faces kept, the windows' own (`keep`) and those of the `desktop`
+// families: their files, and the selection that keeps them. None where
+// narrowing would keep no face or every one.
+struct Choice
+{
+    std::vector<QByteArray> files;
+    std::vector<QByteArray> globs;
+    std::ptrdiff_t kept = 0;
+};
+
+std::optional<Choice> completeChoice(FcConfig *every, const FcFontSet *faces,
+                                     const FamilyIndex &byFamily, std::vector<bool> keep,
+                                     const QStringList &desktop,
+                                     const std::vector<QByteArray> &files,
+                                     const std::vector<QByteArray> &sorted,
+                                     const std::vector<QByteArray> &top)
+{
+    if (!desktop.isEmpty()) {
+        const std::vector<bool> more = chooseFaces(every, faces, byFamily, desktop, {});
+        std::transform(keep.cbegin(), keep.cend(), more.cbegin(), keep.begin(), std::logical_or());
+    }
+    Choice choice;
+    choice.kept = std::count(keep.cbegin(), keep.cend(), true);
+    if (choice.kept == 0 || std::size_t(choice.kept) == keep.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+        if (keep[i]) {
+            if (files[i].isEmpty()) {
+                return std::nullopt;
+            }
+            choice.files.push_back(files[i]);
+        }
+    }
+    std::sort(choice.files.begin(), choice.files.end());
+    choice.files.erase(std::unique(choice.files.begin(), choice.files.end()), choice.files.end());
+    std::optional<std::vector<QByteArray>> globs = selectionGlobs(choice.files, sorted, top);
+    if (!globs) {
+        return std::nullopt;
+    }
+    choice.globs = std::move(*globs);
+    return choice;
 }
 
 } // namespace
@@ -349,69 +469,28 @@ void handOver(Prepared prepared)
     held.done.notify_all();
 }
 
-void readFontConfiguration(int fewestFaces)
+void readFontConfiguration(int fewestFaces, const QString &memoryFile)
 {
+    // The choice of an earlier start, where nothing it depends on changed;
+    // a choice that no longer holds is forgotten.
+    if (std::optional<RememberedFaces> memory = readRememberedFaces(memoryFile)) {
+        if (std::optional<Prepared> kept = keptAsRemembered(std::move(*memory))) {
+            handOver(std::move(*kept));
+            return;
+        }
+        forgetRememberedFaces(memoryFile);
+    }
     // Every face: fontconfig's current configuration, the one Qt would read;
     // then, where there are enough faces, the choice of the windows' own.
     FcInit();
     handOver(prepare(fewestFaces));
 }
 
-} // namespace
-
-FontConfigurationReading::FontConfigurationReading() : FontConfigurationReading(FewestFacesToNarrow)
+// Beside the windows' own families, which also show the name: every font
+// the desktop's style gives a kind of widget, the menus and the message
+// boxes among them.
+QStringList desktopFamilies(const QStringList &own)
 {
-}
-
-FontConfigurationReading::FontConfigurationReading(int fewestFacesToNarrow)
-{
-    {
-        Reading &held = reading();
-        const std::lock_guard lock(held.mutex);
-        held.started = true;
-        held.prepared.reset();
-    }
-    thread_ = std::thread(readFontConfiguration, fewestFacesToNarrow);
-}
-
-FontConfigurationReading::~FontConfigurationReading()
-{
-    thread_.join();
-}
-
-void offerWindowFaces()
-{
-    if (offered()) {
-        return;
-    }
-    // The configuration is being read on another thread, and this one
-    // would read it again rather than wait.
-    Prepared prepared;
-    {
-        Reading &held = reading();
-        std::unique_lock lock(held.mutex);
-        if (!held.started) {
-            return;
-        }
-        held.done.wait(lock, [&] { return held.prepared.has_value(); });
-        held.started = false;
-        prepared = std::move(*held.prepared);
-        held.prepared.reset();
-    }
-    if (!prepared.rules) {
-        return;
-    }
-    // Dropped unless it becomes the current configuration below.
-    const std::unique_ptr<FcConfig, void (*)(FcConfig *)> narrowed(prepared.rules, FcConfigDestroy);
-    FcConfig *every = FcConfigGetCurrent();
-    const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
-    if (!faces || std::size_t(faces->nfont) != prepared.files.size()) {
-        return;
-    }
-    // Beside the windows' own families, which also show the name: every
-    // font the desktop's style gives a kind of widget, the menus and the
-    // message boxes among them.
-    const QStringList own = formFamilies();
     QStringList desktop = QApplication::font().families();
     for (const char *kind : {"QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel",
                              "QPushButton", "QRadioButton", "QCheckBox", "QTipLabel",
@@ -420,51 +499,25 @@ void offerWindowFaces()
     }
     desktop.removeDuplicates();
     desktop.removeIf([&](const QString &family) { return own.contains(family); });
-    std::vector<bool> keep = std::move(prepared.keep);
-    if (!desktop.isEmpty()) {
-        const std::vector<bool> more = chooseFaces(every, faces, prepared.byFamily, desktop, {});
-        std::transform(keep.cbegin(), keep.cend(), more.cbegin(), keep.begin(), std::logical_or());
-    }
-    const auto kept = std::count(keep.cbegin(), keep.cend(), true);
-    if (kept == 0 || std::size_t(kept) == keep.size()) {
-        return;
-    }
-    std::vector<QByteArray> files;
-    for (std::size_t i = 0; i < keep.size(); ++i) {
-        if (keep[i]) {
-            if (prepared.files[i].isEmpty()) {
-                return;
-            }
-            files.push_back(prepared.files[i]);
-        }
-    }
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    std::set<QByteArray> top;
-    if (FcStrList *folders = FcConfigGetFontDirs(prepared.rules)) {
-        while (const FcChar8 *folder = FcStrListNext(folders)) {
-            top.insert(reinterpret_cast<const char *>(folder));
-        }
-        FcStrListDone(folders);
-    }
-    const std::optional<QByteArray> selection = selectionOf(files, prepared.sorted, top);
-    if (!selection ||
-        !FcConfigParseAndLoadFromMemory(
-            prepared.rules, reinterpret_cast<const FcChar8 *>(selection->constData()), FcFalse) ||
-        !FcConfigBuildFonts(prepared.rules)) {
-        return;
-    }
-    const FcFontSet *narrowedFaces = FcConfigGetFonts(prepared.rules, FcSetSystem);
-    // Every face kept, and fewer than before: a selection fontconfig did not
-    // take as meant leaves every face offered.
-    if (!narrowedFaces || narrowedFaces->nfont < kept || narrowedFaces->nfont >= faces->nfont) {
-        return;
+    return desktop;
+}
+
+// Makes `narrowed`, its faces read, the current configuration, with what
+// offerFacesFor() needs to judge a name: every face (`every`, referenced
+// here), or where that is still being read, `beside`.
+bool offerNarrowed(FcConfig *narrowed, FcConfig *every, FamilyIndex byFamily,
+                   std::shared_ptr<EveryFace> beside)
+{
+    const FcFontSet *narrowedFaces = FcConfigGetFonts(narrowed, FcSetSystem);
+    if (!narrowedFaces) {
+        return false;
     }
     // The families offered now, and a file of the windows' own.
     Offered held;
-    held.byFamily = std::move(prepared.byFamily);
+    held.byFamily = std::move(byFamily);
+    held.beside = std::move(beside);
     std::unordered_set<std::string> ownKeys;
-    for (const QString &family : own) {
+    for (const QString &family : formFamilies()) {
         ownKeys.insert(familyKey(family));
     }
     std::string key;
@@ -481,12 +534,180 @@ void offerWindowFaces()
             }
         }
     }
-    held.every = FcConfigReference(every);
-    if (!FcConfigSetCurrent(prepared.rules)) {
-        FcConfigDestroy(held.every);
-        return;
+    // Kept before `narrowed` takes its place: the current configuration
+    // holds the only reference to it.
+    held.every = every ? FcConfigReference(every) : nullptr;
+    if (!FcConfigSetCurrent(narrowed)) {
+        if (held.every) {
+            FcConfigDestroy(held.every);
+        }
+        return false;
     }
     offered() = std::move(held);
+    return true;
+}
+
+// Lowers the calling thread's priority below the program's: what it does
+// may wait for the windows.
+void yieldToTheWindows()
+{
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+}
+
+// After a start that took the remembered choice: every face read, to judge
+// a name by, and the choice made again from them. Where it comes out other
+// than remembered (no folder's times showed what changed), it is forgotten,
+// and every face is offered again at the next change of the name.
+void checkRemembered(const RememberedFaces &memory, const std::shared_ptr<EveryFace> &beside,
+                     const QString &memoryFile)
+{
+    yieldToTheWindows();
+    FcConfig *every = FcInitLoadConfigAndFonts();
+    const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
+    FamilyIndex byFamily;
+    bool alike = false;
+    if (faces) {
+        findFaces(faces, byFamily);
+        const QStringList own = formFamilies();
+        std::vector<QByteArray> files = filesOf(faces);
+        std::vector<QByteArray> sorted = files;
+        std::sort(sorted.begin(), sorted.end());
+        const std::optional<Choice> choice =
+            completeChoice(every, faces, byFamily, chooseFaces(every, faces, byFamily, own, own),
+                           memory.desktop, files, sorted, namedFoldersOf(memory.setting));
+        alike = choice && choice->files == memory.files && choice->globs == memory.globs;
+    }
+    if (!alike) {
+        forgetRememberedFaces(memoryFile);
+    }
+    {
+        const std::lock_guard lock(beside->mutex);
+        beside->every = every;
+        beside->byFamily = std::move(byFamily);
+        beside->chosenAlike = alike;
+        beside->ready = true;
+    }
+    beside->done.notify_all();
+}
+
+void startLater(std::function<void()> work)
+{
+    // After what was started before.
+    reading().later = std::jthread(std::move(work));
+}
+
+} // namespace
+
+FontConfigurationReading::FontConfigurationReading()
+    : FontConfigurationReading(FewestFacesToNarrow, rememberedFacesFile())
+{
+}
+
+FontConfigurationReading::FontConfigurationReading(int fewestFacesToNarrow,
+                                                   const QString &memoryFile)
+{
+    {
+        Reading &held = reading();
+        const std::lock_guard lock(held.mutex);
+        held.started = true;
+        held.prepared.reset();
+        held.memoryFile = memoryFile;
+    }
+    thread_ = std::thread(readFontConfiguration, fewestFacesToNarrow, memoryFile);
+}
+
+FontConfigurationReading::~FontConfigurationReading()
+{
+    thread_.join();
+    Reading &held = reading();
+    if (held.later.joinable()) {
+        held.later.join();
+    }
+}
+
+void offerWindowFaces()
+{
+    if (offered()) {
+        return;
+    }
+    // The configuration is being read on another thread, and this one
+    // would read it again rather than wait.
+    Prepared prepared;
+    QString memoryFile;
+    {
+        Reading &held = reading();
+        std::unique_lock lock(held.mutex);
+        if (!held.started) {
+            return;
+        }
+        held.done.wait(lock, [&] { return held.prepared.has_value(); });
+        held.started = false;
+        prepared = std::move(*held.prepared);
+        held.prepared.reset();
+        memoryFile = held.memoryFile;
+    }
+    if (!prepared.rules) {
+        return;
+    }
+    // Dropped unless it becomes the current configuration below.
+    const std::unique_ptr<FcConfig, void (*)(FcConfig *)> narrowed(prepared.rules, FcConfigDestroy);
+    const QStringList desktop = desktopFamilies(formFamilies());
+    if (prepared.remembered) {
+        if (prepared.memory.desktop == desktop) {
+            auto beside = std::make_shared<EveryFace>();
+            if (offerNarrowed(narrowed.get(), nullptr, {}, beside)) {
+                offered()->remembered = true;
+                offered()->readLater = [memory = std::move(prepared.memory), beside, memoryFile] {
+                    checkRemembered(memory, beside, memoryFile);
+                };
+            }
+            return;
+        }
+        // Chosen for other fonts of the desktop's: every face this time,
+        // and the choice made anew at the next start.
+        forgetRememberedFaces(memoryFile);
+        return;
+    }
+    FcConfig *every = FcConfigGetCurrent();
+    const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
+    if (!faces || std::size_t(faces->nfont) != prepared.files.size()) {
+        return;
+    }
+    std::optional<Choice> choice =
+        completeChoice(every, faces, prepared.byFamily, std::move(prepared.keep), desktop,
+                       prepared.files, prepared.sorted, namedFoldersOf(prepared.memory.setting));
+    if (!choice || !readKeptFaces(narrowed.get(), choice->globs)) {
+        return;
+    }
+    const FcFontSet *narrowedFaces = FcConfigGetFonts(narrowed.get(), FcSetSystem);
+    // Every face kept, and fewer than before: a selection fontconfig did not
+    // take as meant leaves every face offered.
+    if (!narrowedFaces || narrowedFaces->nfont < choice->kept ||
+        narrowedFaces->nfont >= faces->nfont) {
+        return;
+    }
+    RememberedFaces memory = std::move(prepared.memory);
+    memory.desktop = desktop;
+    memory.files = std::move(choice->files);
+    memory.globs = std::move(choice->globs);
+    memory.offered = narrowedFaces->nfont;
+    if (!offerNarrowed(narrowed.get(), every, std::move(prepared.byFamily), nullptr)) {
+        return;
+    }
+    // Kept for the next start, written beside the program.
+    if (!memory.setting.empty()) {
+        startLater([memory = std::move(memory), memoryFile] {
+            yieldToTheWindows();
+            writeRememberedFaces(memoryFile, memory);
+        });
+    }
+}
+
+void readEveryFaceBeside()
+{
+    if (offered() && offered()->readLater) {
+        startLater(std::exchange(offered()->readLater, {}));
+    }
 }
 
 namespace {
@@ -518,11 +739,47 @@ bool japaneseScript(QChar::Script script)
            script == QChar::Script_Han || script == QChar::Script_Common;
 }
 
+// Whether every face is at hand to judge a name by: after a remembered
+// choice, once read beside the program (waited for where `wait`). Where it
+// then shows the choice no longer holds, every face comes back.
+bool everyFaceAtHand(bool wait)
+{
+    Offered &held = *offered();
+    if (held.beside) {
+        if (wait) {
+            readEveryFaceBeside();
+        }
+        EveryFace &beside = *held.beside;
+        std::unique_lock lock(beside.mutex);
+        if (wait) {
+            beside.done.wait(lock, [&] { return beside.ready; });
+        }
+        if (!beside.ready) {
+            return false;
+        }
+        held.every = std::exchange(beside.every, nullptr);
+        held.byFamily = std::move(beside.byFamily);
+        const bool alike = beside.chosenAlike;
+        lock.unlock();
+        held.beside.reset();
+        if (held.every && !alike) {
+            offerEveryFace();
+            return false;
+        }
+    }
+    return held.every != nullptr;
+}
+
 } // namespace
 
 void offerFacesFor(const QFont &font, const QString &text)
 {
     if (!offered()) {
+        return;
+    }
+    const bool beyondAscii =
+        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    if (!everyFaceAtHand(beyondAscii) || !offered()) {
         return;
     }
     Offered &held = *offered();
@@ -585,6 +842,11 @@ int offeredFaceCount()
 {
     const FcFontSet *faces = FcConfigGetFonts(nullptr, FcSetSystem);
     return faces ? faces->nfont : 0;
+}
+
+bool facesAsRemembered()
+{
+    return offered() && offered()->remembered;
 }
 
 } // namespace sorvel

@@ -24,19 +24,28 @@ namespace sorvel {
 // Japanese in beside them, for names typed through an input method. No file,
 // setting or environment variable changes: a program the player starts (the
 // browser) sees every face.
+//
+// The choice is remembered for the next start (facememory.h): where the
+// desktop's fonts and font settings are as they were, a start reads only the
+// desktop's rules and the faces kept, and every face is read beside the
+// program once its windows are made, to judge the name by and to check that
+// the choice still holds.
 
 // Reads the desktop's font configuration and its caches (the largest part of
 // the first text's cost), chooses the windows' own faces among them and
 // reads a second copy of the desktop's rules for them, on a thread of its
 // own while Qt connects to the display; where the desktop has too few faces
-// for narrowing them to pay, only the first. Made before the application
-// object; its end waits for the thread.
+// for narrowing them to pay, only the first. Where an earlier start's
+// choice still holds, reads only the rules and the faces it kept. Made
+// before the application object; its end waits for the thread, and for what
+// was left to do beside the program.
 class FontConfigurationReading
 {
 public:
     FontConfigurationReading();
-    // For tests: narrowing where the desktop has at least that many faces.
-    explicit FontConfigurationReading(int fewestFacesToNarrow);
+    // For tests: narrowing where the desktop has at least that many faces,
+    // the choice remembered in `memoryFile`.
+    FontConfigurationReading(int fewestFacesToNarrow, const QString &memoryFile);
     ~FontConfigurationReading();
     FontConfigurationReading(const FontConfigurationReading &) = delete;
     FontConfigurationReading &operator=(const FontConfigurationReading &) = delete;
@@ -60,8 +69,19 @@ void offerWindowFaces();
 // (the name). On the main thread.
 void offerFacesFor(const QFont &font, const QString &text);
 
+// Once the windows are made: after a start that offered the faces chosen
+// at an earlier one, every face is read beside the program (at a lower
+// priority), to judge a name by and to check that the choice still holds.
+// On the main thread; offerFacesFor() starts it itself where a name needs
+// every face first.
+void readEveryFaceBeside();
+
 // How many faces fontconfig offers now; for tests.
 int offeredFaceCount();
+
+// Whether the faces offered now are those chosen at an earlier start, as
+// remembered; for tests.
+bool facesAsRemembered();
 
 // The choice itself, apart from the process's configuration, for tests:
 // which of `faces` to keep for text set in `families`, Japanese text among

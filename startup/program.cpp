@@ -11,6 +11,7 @@
 #include "quizwindow.h"
 #include "resultswindow.h"
 #include "startwindow.h"
+#include "windowfaces.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -294,6 +295,7 @@ bool Windows::makeNextWindow(Pictures pictures)
     if (allMade()) {
         marks_->finished();
         setBeforeHandlers({});
+        readEveryFaceBeside();
         return false;
     }
     return true;

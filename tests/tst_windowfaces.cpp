@@ -138,19 +138,20 @@ private slots:
 
     // The program's own configuration, on the windows' families and a few
     // more from the same packages: only the windows' faces are listed, no
-    // setting reaches a program started from here, and a name in a script
-    // the kept faces leave to others brings every face back, its letters
-    // then drawn from a face.
+    // setting reaches a program started from here, the choice is remembered
+    // for the next start, and a name in a script the kept faces leave to
+    // others brings every face back, its letters then drawn from a face.
     void offeredFaces()
     {
+        const QTemporaryDir cache;
+        const QString memory = cache.filePath(QStringLiteral("faces"));
         const QProcessEnvironment before = QProcessEnvironment::systemEnvironment();
         const int every = sorvel::offeredFaceCount();
-        {
-            const sorvel::FontConfigurationReading reading(1);
-            sorvel::offerWindowFaces();
-        }
+        start(memory);
         const int offered = sorvel::offeredFaceCount();
         QVERIFY2(offered < every, qPrintable(QStringLiteral("%1 of %2").arg(offered).arg(every)));
+        QVERIFY(!sorvel::facesAsRemembered());
+        QVERIFY(QFile::exists(memory));
         QCOMPARE(QProcessEnvironment::systemEnvironment(), before);
         QSet<QString> listed = listedFamilies();
         QVERIFY(listed.contains(QStringLiteral("Liberation Sans")));
@@ -158,20 +159,99 @@ private slots:
 
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(17);
+        const QString arabic = QStringLiteral("\u0633\u0627\u0631\u0629");
+        typeNames(font, offered, every);
+        listed = listedFamilies();
+        QVERIFY(listed.contains(QStringLiteral("DejaVu Serif")));
+        QVERIFY(!drawnWith(font, arabic).contains(QStringLiteral("(box)")));
+    }
+
+    // A start after one that chose the faces takes the choice remembered,
+    // unless what it depends on changed: then the faces are chosen anew (or,
+    // for another desktop font, every face is offered) and a later start
+    // remembers again. Names are judged as after a choice.
+    void rememberedFaces_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("remembered");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("nothing") << QString() << true << true;
+        QTest::newRow("the memory damaged") << QStringLiteral("damaged") << false << true;
+        QTest::newRow("a font setting") << QStringLiteral("setting") << false << true;
+        QTest::newRow("the desktop's font") << QStringLiteral("desktop") << false << false;
+    }
+    void rememberedFaces()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, remembered);
+        QFETCH(bool, narrowed);
+        const QTemporaryDir cache;
+        const QString memory = cache.filePath(QStringLiteral("sorvel-katakana/faces"));
+        const int every = sorvel::offeredFaceCount();
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(17);
+        start(memory);
+        const int offered = sorvel::offeredFaceCount();
+        typeNames(font, offered, every);
+
+        const QFont desktopFont = QApplication::font();
+        if (change == QLatin1String("damaged")) {
+            QFile file(memory);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(file.size() / 2);
+            file.write("\n\x01\xff damaged");
+        } else if (change == QLatin1String("setting")) {
+            // The configuration file rewritten, with the same rules.
+            QFile conf(qEnvironmentVariable("FONTCONFIG_FILE"));
+            QVERIFY(conf.open(QIODevice::ReadOnly));
+            QByteArray text = conf.readAll();
+            conf.close();
+            text.replace("</fontconfig>", "<!-- rewritten --></fontconfig>");
+            QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            conf.write(text);
+        } else if (change == QLatin1String("desktop")) {
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Serif")));
+        }
+        start(memory);
+        QApplication::setFont(desktopFont);
+        QCOMPARE(sorvel::facesAsRemembered(), remembered);
+        QCOMPARE(sorvel::offeredFaceCount(), narrowed ? offered : every);
+        if (narrowed) {
+            typeNames(font, offered, every);
+        }
+
+        for (int later = 0; later < 2 && !sorvel::facesAsRemembered(); ++later) {
+            start(memory);
+            QCOMPARE(sorvel::offeredFaceCount(), offered);
+            typeNames(font, offered, every);
+            start(memory);
+        }
+        QVERIFY(sorvel::facesAsRemembered());
+        QCOMPARE(sorvel::offeredFaceCount(), offered);
+        typeNames(font, offered, every);
+    }
+
+private:
+    // The program's start, as far as the faces go.
+    static void start(const QString &memory)
+    {
+        const sorvel::FontConfigurationReading reading(1, memory);
+        sorvel::offerWindowFaces();
+    }
+
+    // A name typed: Latin letters, and kana that no face here has, are
+    // drawn as before; Arabic, which the kept Latin face lacks and another
+    // face has, brings every face back.
+    static void typeNames(const QFont &font, int offered, int every)
+    {
         QLineEdit name;
         name.setFont(font);
         QObject::connect(&name, &QLineEdit::textChanged,
                          [&](const QString &text) { sorvel::offerFacesFor(name.font(), text); });
-        // Latin letters, and kana that no face here has: drawn as before.
-        name.setText(QStringLiteral("Zoë \u30a2\u30ad"));
+        name.setText(QStringLiteral("Zo\u00eb \u30a2\u30ad"));
         QCOMPARE(sorvel::offeredFaceCount(), offered);
-        // Arabic, which the kept Latin face lacks and another face has.
-        const QString arabic = QStringLiteral("\u0633\u0627\u0631\u0629");
-        name.setText(arabic);
+        name.setText(QStringLiteral("\u0633\u0627\u0631\u0629"));
         QCOMPARE(sorvel::offeredFaceCount(), every);
-        listed = listedFamilies();
-        QVERIFY(listed.contains(QStringLiteral("DejaVu Serif")));
-        QVERIFY(!drawnWith(font, arabic).contains(QStringLiteral("(box)")));
     }
 };
 

@@ -45,6 +45,9 @@ export PYTHONDONTWRITEBYTECODE=1
 
 work=$(mktemp -d)
 chmod 700 "$work"
+# What the program keeps for the player between starts (the choice of faces,
+# on a desktop with many) goes to a throw-away cache folder.
+export XDG_CACHE_HOME="$work/cache"
 xvfb_pid=""
 player_pid=""
 session_logs=(app)
