@@ -592,7 +592,8 @@ void checkRemembered(const RememberedFaces &memory, const std::shared_ptr<EveryF
 
 void startLater(std::function<void()> work)
 {
-    // After what was started before.
+    // A thread replaced is waited for first: what was started before ends
+    // before this starts.
     reading().later = std::jthread(std::move(work));
 }
 
