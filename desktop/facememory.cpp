@@ -72,19 +72,14 @@ constexpr const char *FontEnvironment[] = {
 
 constexpr char Heading[] = "sorvel-katakana window faces 1";
 
+} // namespace
+
 bool isWholePath(const QByteArray &path)
 {
     return path.startsWith('/') && !path.contains('\0') && QString::fromUtf8(path).toUtf8() == path;
 }
 
-} // namespace
-
-std::vector<QByteArray> namedFolders(FcConfig *config)
-{
-    return listOf(FcConfigGetFontDirs(config));
-}
-
-std::vector<QByteArray> fontSetting(FcConfig *config, const std::vector<QByteArray> &named)
+std::vector<QByteArray> fontSetting(FcConfig *rules)
 {
     std::vector<QByteArray> lines;
     lines.push_back("fontconfig " + QByteArray::number(FcGetVersion()));
@@ -92,10 +87,10 @@ std::vector<QByteArray> fontSetting(FcConfig *config, const std::vector<QByteArr
         lines.push_back(QByteArray("env ") + name +
                         (qEnvironmentVariableIsSet(name) ? "=" + encoded(qgetenv(name)) : ""));
     }
-    for (const QByteArray &file : listOf(FcConfigGetConfigFiles(config))) {
+    for (const QByteArray &file : listOf(FcConfigGetConfigFiles(rules))) {
         lines.push_back("file " + encoded(file) + ' ' + statOf(file));
     }
-    for (const QByteArray &folder : named) {
+    for (const QByteArray &folder : listOf(FcConfigGetFontDirs(rules))) {
         lines.push_back("named " + encoded(folder));
     }
     return lines;

@@ -37,13 +37,10 @@ struct RememberedFaces
     int offered = 0;
 };
 
-// The font folders `config` names, as its configuration files list them:
-// before its faces are read, when no subfolder has joined them yet.
-std::vector<QByteArray> namedFolders(FcConfig *config);
-
-// The lines of `RememberedFaces::setting` for `config`, whose named folders
-// are `named`.
-std::vector<QByteArray> fontSetting(FcConfig *config, const std::vector<QByteArray> &named);
+// The lines of `RememberedFaces::setting` for `rules`, a configuration whose
+// faces are not read yet: the font folders it names are then those its
+// configuration files list, before any subfolder joins them.
+std::vector<QByteArray> fontSetting(FcConfig *rules);
 
 // The lines of `RememberedFaces::folders` for `config`, once its faces are
 // read.
@@ -54,6 +51,10 @@ bool foldersAsThey(const std::vector<QByteArray> &folders);
 
 // The named folders of a setting's lines.
 std::vector<QByteArray> namedFoldersOf(const std::vector<QByteArray> &setting);
+
+// Whether `path` is a whole path in UTF-8, as a file or glob of the
+// selection must be.
+bool isWholePath(const QByteArray &path);
 
 // Fontconfig's selection that keeps only the faces whose files match
 // `globs`, every other face and folder left out.

@@ -182,8 +182,6 @@ std::vector<bool> chooseFaces(FcConfig *config, const FcFontSet *faces, const Fa
     return keep;
 }
 
-// What FontConfigurationReading prepares on its thread, handed to the main
-// thread whole.
 // Every face, read beside the program after a start that took the
 // remembered choice: what judges a name, and whether the choice read every
 // face gives is still the remembered one.
@@ -264,17 +262,12 @@ std::optional<Offered> &offered()
     return held;
 }
 
-bool isUtf8(const QByteArray &name)
-{
-    return QString::fromUtf8(name).toUtf8() == name;
-}
-
 // The globs of fontconfig's selection of the faces in `kept`, out of the files of every face, `all`
 // (both in order): every other face and folder is left out, the folders on the way to them from the
 // configuration's folders, `top`, read. Fontconfig tries each file of a folder it reads against
 // every glob of the selection, so the files kept in a folder are one glob where their names begin
 // alike and no other file's name begins so: a learner's Noto folder holds thousands of faces. A
-// name not in UTF-8 cannot be written in the selection: none then.
+// name that is not a whole path in UTF-8 cannot be written in the selection: none then.
 std::optional<std::vector<QByteArray>> selectionGlobs(const std::vector<QByteArray> &kept,
                                                       const std::vector<QByteArray> &all,
                                                       const std::vector<QByteArray> &top)
@@ -283,7 +276,7 @@ std::optional<std::vector<QByteArray>> selectionGlobs(const std::vector<QByteArr
     std::map<QByteArray, std::vector<QByteArray>> byFolder;
     const std::set<QByteArray> named(top.cbegin(), top.cend());
     for (const QByteArray &file : kept) {
-        if (!isUtf8(file) || !file.startsWith('/')) {
+        if (!isWholePath(file)) {
             return std::nullopt;
         }
         const auto slash = file.lastIndexOf('/');
@@ -342,6 +335,18 @@ std::vector<QByteArray> filesOf(const FcFontSet *faces)
     return files;
 }
 
+// What the choice needs of every face: the faces by family, the windows'
+// own among them, and each face's file.
+void weighFaces(FcConfig *every, const FcFontSet *faces, Prepared &into)
+{
+    findFaces(faces, into.byFamily);
+    const QStringList own = formFamilies();
+    into.keep = chooseFaces(every, faces, into.byFamily, own, own);
+    into.files = filesOf(faces);
+    into.sorted = into.files;
+    std::sort(into.sorted.begin(), into.sorted.end());
+}
+
 // The choice of the windows' own faces, out of every face of the current
 // configuration, where there are enough to narrow.
 Prepared prepare(int fewestFaces)
@@ -358,16 +363,11 @@ Prepared prepare(int fewestFaces)
     // reads one configuration at a time, as Qt has it.
     FcConfig *rules = nullptr;
     std::thread readingRules([&rules] { rules = FcInitLoadConfig(); });
-    findFaces(faces, prepared.byFamily);
-    const QStringList own = formFamilies();
-    prepared.keep = chooseFaces(every, faces, prepared.byFamily, own, own);
-    prepared.files = filesOf(faces);
-    prepared.sorted = prepared.files;
-    std::sort(prepared.sorted.begin(), prepared.sorted.end());
+    weighFaces(every, faces, prepared);
     prepared.memory.folders = fontFolders(every);
     readingRules.join();
     if (rules) {
-        prepared.memory.setting = fontSetting(rules, namedFolders(rules));
+        prepared.memory.setting = fontSetting(rules);
     }
     prepared.rules = rules;
     return prepared;
@@ -388,8 +388,8 @@ bool readKeptFaces(FcConfig *rules, const std::vector<QByteArray> &globs)
 std::optional<Prepared> keptAsRemembered(RememberedFaces memory)
 {
     std::unique_ptr<FcConfig, void (*)(FcConfig *)> rules(FcInitLoadConfig(), FcConfigDestroy);
-    if (!rules || fontSetting(rules.get(), namedFolders(rules.get())) != memory.setting ||
-        !foldersAsThey(memory.folders) || !readKeptFaces(rules.get(), memory.globs)) {
+    if (!rules || fontSetting(rules.get()) != memory.setting || !foldersAsThey(memory.folders) ||
+        !readKeptFaces(rules.get(), memory.globs)) {
         return std::nullopt;
     }
     const FcFontSet *faces = FcConfigGetFonts(rules.get(), FcSetSystem);
@@ -564,17 +564,13 @@ void checkRemembered(const RememberedFaces &memory, const std::shared_ptr<EveryF
     yieldToTheWindows();
     FcConfig *every = FcInitLoadConfigAndFonts();
     const FcFontSet *faces = every ? FcConfigGetFonts(every, FcSetSystem) : nullptr;
-    FamilyIndex byFamily;
+    Prepared weighed;
     bool alike = false;
     if (faces) {
-        findFaces(faces, byFamily);
-        const QStringList own = formFamilies();
-        std::vector<QByteArray> files = filesOf(faces);
-        std::vector<QByteArray> sorted = files;
-        std::sort(sorted.begin(), sorted.end());
+        weighFaces(every, faces, weighed);
         const std::optional<Choice> choice =
-            completeChoice(every, faces, byFamily, chooseFaces(every, faces, byFamily, own, own),
-                           memory.desktop, files, sorted, namedFoldersOf(memory.setting));
+            completeChoice(every, faces, weighed.byFamily, std::move(weighed.keep), memory.desktop,
+                           weighed.files, weighed.sorted, namedFoldersOf(memory.setting));
         alike = choice && choice->files == memory.files && choice->globs == memory.globs;
     }
     if (!alike) {
@@ -583,7 +579,7 @@ void checkRemembered(const RememberedFaces &memory, const std::shared_ptr<EveryF
     {
         const std::lock_guard lock(beside->mutex);
         beside->every = every;
-        beside->byFamily = std::move(byFamily);
+        beside->byFamily = std::move(weighed.byFamily);
         beside->chosenAlike = alike;
         beside->ready = true;
     }
